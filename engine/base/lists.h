@@ -1,0 +1,48 @@
+// Range-for over linked records, and short lists that can be written in braces at a call. Neither owns anything.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+
+namespace talmiron {
+
+// The records from `first` on, following the member `Next`.
+template <class Record, auto Next>
+struct linked {
+    struct iterator {
+        using value_type = std::remove_const_t<Record>;
+        using difference_type = std::ptrdiff_t;
+
+        Record* at = nullptr;
+
+        Record& operator*() const { return *at; }
+        iterator& operator++() {
+            at = at->*Next;
+            return *this;
+        }
+        iterator operator++(int) {
+            const iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator&) const = default;
+    };
+
+    Record* first = nullptr;
+
+    iterator begin() const { return {first}; }
+    iterator end() const { return {}; }
+};
+
+// A parameter type that takes both `{1, 2, 3}` and a named array. Braces live only until the end of the call's
+// statement, so keep a list that needs a name in an array, never in a variable of this type.
+template <class Item>
+struct list_of : std::span<const Item> {
+    using std::span<const Item>::span;
+
+    constexpr list_of(std::initializer_list<Item> items) : std::span<const Item>(items.begin(), items.size()) {}
+};
+
+} // namespace talmiron
