@@ -1,0 +1,185 @@
+#include "html/text/decoders.h"
+
+#include "html/text/normalisers.h"
+#include "html/text/rewriter.h"
+
+#include <array>
+
+namespace talmiron {
+namespace {
+
+constexpr std::uint8_t no_digit = 0xff;
+
+constexpr auto digit_values = [] {
+    std::array<std::uint8_t, 256> values{};
+    for (std::size_t byte = 0; byte < values.size(); ++byte) {
+        const position value = string_view("0123456789abcdef").find(to_lower(static_cast<char>(byte)));
+        values[byte] = value == not_found ? no_digit : static_cast<std::uint8_t>(value);
+    }
+    return values;
+}();
+
+unsigned digit_value(char c) {
+    return digit_values[byte_value(c)];
+}
+
+// Reference values stop growing here, so a run of digits of any length cannot wrap around into a byte.
+constexpr unsigned beyond_a_byte = 256;
+
+// The fewest bytes, from the '&' to the end of the text, with which the decoder takes a reference.
+constexpr std::size_t room_for_decimal = 4;
+constexpr std::size_t room_for_hex = 6;
+
+struct numeric_reference {
+    unsigned value = 0;
+    bool hex = false;
+    position digits_end = 0;
+    position end = 0; // past the ';' when there is one
+
+    unsigned form() const {
+        if (end == digits_end)
+            return hex ? reference_form::hex : reference_form::decimal;
+        return hex ? reference_form::hex_with_semicolon : reference_form::decimal_with_semicolon;
+    }
+};
+
+// A run of digits holds no '&', so no byte is read for two references.
+std::optional<numeric_reference> reference_at(string_view text, position ampersand) {
+    if (byte_at(text, ampersand + 1) != '#')
+        return std::nullopt;
+
+    const bool hex = to_lower(byte_at(text, ampersand + 2)) == 'x';
+    const unsigned base = hex ? 16 : 10;
+    const position digits = ampersand + (hex ? 3 : 2);
+    unsigned value = 0;
+    position at = digits;
+    for (; digit_value(byte_at(text, at)) < base; ++at)
+        value = std::min(value * base + digit_value(text[at]), beyond_a_byte);
+
+    if (at == digits)
+        return std::nullopt;
+    return numeric_reference{value, hex, at, byte_at(text, at) == ';' ? at + 1 : at};
+}
+
+bool is_special_character(const numeric_reference& reference) {
+    if (reference.hex)
+        return reference.value <= 0x1f || within(reference.value, 0x80, 0xff);
+    return within(reference.value, 10, 31);
+}
+
+// Calls `visit(open, close)` with the positions of each opener and the first closer that starts `gap` or more bytes
+// after it. Once a closer is missing it is missing for every later opener too, so the walk ends there.
+template <class Visit>
+void for_each_pair(string_view text, string_view opener, std::size_t gap, string_view closer, Visit visit) {
+    for (position open = find(text, opener); open != not_found;) {
+        const position close = find(text, closer, open + gap);
+        if (close == not_found)
+            return;
+        visit(open, close);
+        open = find(text, opener, close + closer.size());
+    }
+}
+
+bool remove_blocks(text_buffer& text, string_view opener, string_view closer) {
+    rewriter out(text);
+    for_each_pair(text, opener, opener.size(), closer,
+                  [&](position open, position close) { out.cut(open, close + closer.size()); });
+    return out.finish();
+}
+
+bool is_quote(char c) {
+    return c == '"' || c == '\'';
+}
+
+} // namespace
+
+std::uint8_t one_hex_to_unsigned_char(char digit) {
+    return is_hex_digit(digit) ? digit_values[byte_value(digit)] : 0;
+}
+
+std::optional<char> hex_pair_to_char(char high, char low) {
+    if (!is_hex_digit(high) || !is_hex_digit(low))
+        return std::nullopt;
+    return static_cast<char>(one_hex_to_unsigned_char(high) * 16 + one_hex_to_unsigned_char(low));
+}
+
+char htmlh_decode_asciihex2char(char high, char low) {
+    const auto value = [](char digit) -> unsigned {
+        return byte_value(digit) - (byte_value(digit) <= '9' ? unsigned{'0'} : unsigned{'A' - 10});
+    };
+    return static_cast<char>(value(high) * 16 | value(low));
+}
+
+bool htmlh_decode_url(text_buffer& text) {
+    return rewrite_at_each('%', text, [source = string_view(text)](rewriter& out, position percent) {
+        const unsigned first = digit_value(byte_at(source, percent + 1));
+        if (first == no_digit)
+            return;
+        const unsigned second = digit_value(byte_at(source, percent + 2));
+        out.cut(percent, percent + (second == no_digit ? 2 : 3));
+        out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
+    });
+}
+
+unsigned htmlh_decode_html(text_buffer& text) {
+    unsigned forms = 0;
+    rewrite_at_each('&', text, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
+        const auto reference = reference_at(source, ampersand);
+        if (!reference || reference->value == beyond_a_byte ||
+            source.size() - ampersand < (reference->hex ? room_for_hex : room_for_decimal))
+            return;
+        out.cut(ampersand, reference->end);
+        if (reference->value != 0)
+            out.put(static_cast<char>(reference->value));
+        forms |= reference->form();
+    });
+    return forms;
+}
+
+bool htmlh_remove_html_encoded_special_characters(text_buffer& text) {
+    return rewrite_at_each('&', text, [source = string_view(text)](rewriter& out, position ampersand) {
+        const auto reference = reference_at(source, ampersand);
+        if (reference && reference->digits_end < source.size() && is_special_character(*reference))
+            out.cut(ampersand, reference->end);
+    });
+}
+
+bool htmlh_remove_html_commented_out_blocks(text_buffer& text) {
+    return remove_blocks(text, "<!--", "-->");
+}
+
+bool htmlh_remove_commented_out_blocks(text_buffer& text) {
+    return remove_blocks(text, "/*", "*/");
+}
+
+// Looks outwards from each plus, which is rarer than the quotes. A run of spaces is read at most once from each side.
+std::size_t htmlh_remove_silly_quote_trick(text_buffer& text) {
+    std::size_t joins = 0;
+    rewrite_at_each('+', text, [&joins, source = string_view(text)](rewriter& out, position plus) {
+        const position right = source.find_first_not_of(' ', plus + 1);
+        if (!is_quote(byte_at(source, right)))
+            return;
+        const string_view before = slice(source, out.unread(), plus);
+        const position left = before.find_last_not_of(' ');
+        if (!is_quote(byte_at(before, left)))
+            return;
+        out.cut(out.unread() + left, right + 1);
+        ++joins;
+    });
+    return joins;
+}
+
+std::size_t htmlh_un_hoverad(text_buffer& text) {
+    std::size_t shifted = 0;
+    // No gap: the quote of the opener may be that of the closer as well.
+    for_each_pair(text, "xx('", 0, "');", [&shifted, bytes = text.data](position open, position close) {
+        for (position at = open; at < close; ++at)
+            bytes[at] = static_cast<char>(byte_value(bytes[at]) - 1);
+        shifted += close - open;
+    });
+    const bool decoded = htmlh_decode_url(text);
+    shrinking_detecting_normalizer(text);
+    return decoded ? shifted : 0;
+}
+
+} // namespace talmiron

@@ -1,0 +1,125 @@
+#include "html/text/normalisers.h"
+
+#include "html/text/rewriter.h"
+
+#include <array>
+
+namespace talmiron {
+namespace {
+
+// White space comes at places that no processor can predict, so the normalisers are state machines that never branch
+// on a byte. The state is what was written last. Each byte has a 32-bit row, made of one 8-bit step for each state and
+// the byte to write; a state is the shift that brings its step down.
+enum state : std::uint8_t { after_text = 0, after_space = 8, after_line_feed = 16 };
+constexpr unsigned output_shift = 24;
+
+// A step is the next state and these bits.
+constexpr unsigned state_mask = 0x1f;
+constexpr unsigned keep_bit = 0x20;
+constexpr unsigned overwrite_bit = 0x40;
+
+using machine = std::array<std::uint32_t, 256>;
+
+constexpr std::uint32_t row(char output, unsigned from_text, unsigned from_space, unsigned from_line_feed) {
+    return from_text << after_text | from_space << after_space | from_line_feed << after_line_feed |
+           std::uint32_t{byte_value(output)} << output_shift;
+}
+
+constexpr std::uint32_t text_row(char c) {
+    return row(to_lower(c), keep_bit | after_text, keep_bit | after_text, keep_bit | after_text);
+}
+constexpr std::uint32_t space_row = row(' ', keep_bit | after_space, after_space, after_line_feed);
+constexpr std::uint32_t line_feed_row =
+    row('\n', keep_bit | after_line_feed, overwrite_bit | keep_bit | after_line_feed, after_line_feed);
+constexpr std::uint32_t dropped_row = row('\0', after_text, after_space, after_line_feed);
+
+constexpr machine make_machine(std::uint32_t nul, std::uint32_t carriage_return, std::uint32_t line_feed) {
+    machine rows{};
+    for (std::size_t byte = 0; byte < rows.size(); ++byte)
+        rows[byte] = text_row(static_cast<char>(byte));
+    rows[' '] = rows['\t'] = space_row;
+    rows['\0'] = nul;
+    rows['\r'] = carriage_return;
+    rows['\n'] = line_feed;
+    return rows;
+}
+
+constexpr machine detecting = make_machine(dropped_row, space_row, space_row);
+constexpr machine keeping_nul = make_machine(text_row('\0'), space_row, space_row);
+constexpr machine keeping_lines = make_machine(dropped_row, dropped_row, line_feed_row);
+
+void end_at(text_buffer& text, const char* end) {
+    text.size = static_cast<std::size_t>(end - text.data);
+    text.data[text.size] = '\0';
+}
+
+// A dropped byte is written too, where the next byte or the final NUL replaces it.
+template <const machine& Rows>
+void normalise(text_buffer& text) {
+    if (!present(text))
+        return;
+    char* out = text.data;
+    unsigned step = after_line_feed;
+    for (const char c : string_view(text)) {
+        const std::uint32_t row = Rows[byte_value(c)];
+        step = row >> (step & state_mask);
+        if constexpr (Rows['\n'] == line_feed_row)
+            out -= (step & overwrite_bit) != 0;
+        *out = static_cast<char>(row >> output_shift);
+        out += (step & keep_bit) != 0;
+    }
+    end_at(text, out);
+}
+
+bool remove_byte(text_buffer& text, char unwanted) {
+    const string_view source = text;
+    const position first = std::min(source.find(unwanted), source.size());
+    if (!present(source))
+        return false;
+    char* out = text.data + first;
+    for (const char c : tail(source, first)) {
+        *out = c;
+        out += c != unwanted ? 1 : 0;
+    }
+    end_at(text, out);
+    return text.size < source.size();
+}
+
+} // namespace
+
+void detecting_normalizer(text_buffer& text) {
+    normalise<detecting>(text);
+}
+
+void htmlh_normalize_buffer(text_buffer& text) {
+    normalise<keeping_nul>(text);
+}
+
+void htmlh_enhanced_normalizer(text_buffer& text) {
+    normalise<keeping_lines>(text);
+}
+
+void shrinking_detecting_normalizer(text_buffer& text) {
+    remove_byte(text, '\0');
+}
+
+bool htmlh_remove_spaces(text_buffer& text) {
+    return remove_byte(text, ' ');
+}
+
+bool htmlh_remove_tabs(text_buffer& text) {
+    return remove_byte(text, '\t');
+}
+
+bool htmlh_remove_backslashes(text_buffer& text) {
+    return remove_byte(text, '\\');
+}
+
+bool htmlh_remove_printf_formated_special_chars(text_buffer& text) {
+    return rewrite_at_each('\\', text, [source = string_view(text)](rewriter& out, position backslash) {
+        if (string_view("0abcfnt").find(byte_at(source, backslash + 1)) != not_found)
+            out.cut(backslash, backslash + 2);
+    });
+}
+
+} // namespace talmiron
