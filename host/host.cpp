@@ -58,7 +58,7 @@ std::uint32_t checksum(std::uint32_t start, const void* data, std::uint32_t leng
     std::uint32_t sum = start;
     for (const std::uint8_t byte : std::span(static_cast<const std::uint8_t*>(data), length))
         sum = (sum >> 8U) ^ remainders[(sum ^ byte) & 0xFFU];
-    return sum;
+    return ~sum;
 }
 
 // The functions behind the tables. Every opaque handle but a heap is the session's address.

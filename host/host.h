@@ -51,7 +51,7 @@ struct activity {
     int file_error = 0;           // the errno of a read that really failed, a view's included
 };
 
-// CRC-32 as in zip files, but without the final inversion: the answer can start the next call.
+// With a start of all ones, the CRC-32 of zip files.
 std::uint32_t checksum(std::uint32_t start, const void* data, std::uint32_t length);
 
 class session;
