@@ -43,11 +43,10 @@ struct numeric_reference {
     }
 };
 
-// A run of digits holds no '&', so no byte is read for two references.
-std::optional<numeric_reference> reference_at(string_view text, position ampersand) {
-    if (byte_at(text, ampersand + 1) != '#')
-        return std::nullopt;
+constexpr auto is_hash = [](char c) { return c == '#'; };
 
+// Reads on from a "&#". A run of digits holds no '&', so no byte is read for two references.
+std::optional<numeric_reference> reference_at(string_view text, position ampersand) {
     const bool hex = to_lower(byte_at(text, ampersand + 2)) == 'x';
     const unsigned base = hex ? 16 : 10;
     const position digits = ampersand + (hex ? 3 : 2);
@@ -111,10 +110,9 @@ char htmlh_decode_asciihex2char(char high, char low) {
 }
 
 bool htmlh_decode_url(text_buffer& text) {
-    return rewrite_at_each('%', text, [source = string_view(text)](rewriter& out, position percent) {
-        const unsigned first = digit_value(byte_at(source, percent + 1));
-        if (first == no_digit)
-            return;
+    const auto is_hex = [](char c) { return digit_value(c) != no_digit; };
+    return rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
+        const unsigned first = digit_value(source[percent + 1]);
         const unsigned second = digit_value(byte_at(source, percent + 2));
         out.cut(percent, percent + (second == no_digit ? 2 : 3));
         out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
@@ -123,7 +121,7 @@ bool htmlh_decode_url(text_buffer& text) {
 
 unsigned htmlh_decode_html(text_buffer& text) {
     unsigned forms = 0;
-    rewrite_at_each('&', text, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
+    rewrite_at_each(text, '&', is_hash, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
         const auto reference = reference_at(source, ampersand);
         if (!reference || reference->value == beyond_a_byte ||
             source.size() - ampersand < (reference->hex ? room_for_hex : room_for_decimal))
@@ -137,7 +135,7 @@ unsigned htmlh_decode_html(text_buffer& text) {
 }
 
 bool htmlh_remove_html_encoded_special_characters(text_buffer& text) {
-    return rewrite_at_each('&', text, [source = string_view(text)](rewriter& out, position ampersand) {
+    return rewrite_at_each(text, '&', is_hash, [source = string_view(text)](rewriter& out, position ampersand) {
         const auto reference = reference_at(source, ampersand);
         if (reference && reference->digits_end < source.size() && is_special_character(*reference))
             out.cut(ampersand, reference->end);
@@ -155,7 +153,8 @@ bool htmlh_remove_commented_out_blocks(text_buffer& text) {
 // Looks outwards from each plus, which is rarer than the quotes. A run of spaces is read at most once from each side.
 std::size_t htmlh_remove_silly_quote_trick(text_buffer& text) {
     std::size_t joins = 0;
-    rewrite_at_each('+', text, [&joins, source = string_view(text)](rewriter& out, position plus) {
+    const auto may_lead_to_a_quote = [](char c) { return c == ' ' || is_quote(c); };
+    rewrite_at_each(text, '+', may_lead_to_a_quote, [&joins, source = string_view(text)](rewriter& out, position plus) {
         const position right = source.find_first_not_of(' ', plus + 1);
         if (!is_quote(byte_at(source, right)))
             return;

@@ -111,8 +111,19 @@ std::size_t html_unicode_data_block(string_view text) {
     return longest;
 }
 
+// A run that beats the longest so far must cover the byte that far ahead, so most bytes are never looked at.
 std::size_t str_find_asciihex(string_view text) {
-    return longest_run(text, is_lower_hex_digit);
+    std::size_t longest = 0;
+    for (position probe = 0; probe < text.size(); probe += longest + 1) {
+        if (!is_lower_hex_digit(text[probe]))
+            continue;
+        position start = probe;
+        while (start > 0 && is_lower_hex_digit(text[start - 1]))
+            --start;
+        probe += leading_run(tail(text, probe), is_lower_hex_digit);
+        longest = std::max(longest, probe - start);
+    }
+    return longest;
 }
 
 std::size_t h3_var_entropy(string_view name) {

@@ -60,6 +60,7 @@ void normalise(text_buffer& text) {
         return;
     char* out = text.data;
     unsigned step = after_line_feed;
+#pragma GCC unroll 8
     for (const char c : string_view(text)) {
         const std::uint32_t row = Rows[byte_value(c)];
         step = row >> (step & state_mask);
@@ -72,10 +73,10 @@ void normalise(text_buffer& text) {
 }
 
 bool remove_byte(text_buffer& text, char unwanted) {
+    if (!present(text))
+        return false;
     const string_view source = text;
     const position first = std::min(source.find(unwanted), source.size());
-    if (!present(source))
-        return false;
     char* out = text.data + first;
     for (const char c : tail(source, first)) {
         *out = c;
@@ -116,10 +117,9 @@ bool htmlh_remove_backslashes(text_buffer& text) {
 }
 
 bool htmlh_remove_printf_formated_special_chars(text_buffer& text) {
-    return rewrite_at_each('\\', text, [source = string_view(text)](rewriter& out, position backslash) {
-        if (string_view("0abcfnt").find(byte_at(source, backslash + 1)) != not_found)
-            out.cut(backslash, backslash + 2);
-    });
+    const auto names_a_special_char = [](char c) { return string_view("0abcfnt").find(c) != not_found; };
+    return rewrite_at_each(text, '\\', names_a_special_char,
+                           [](rewriter& out, position backslash) { out.cut(backslash, backslash + 2); });
 }
 
 } // namespace talmiron

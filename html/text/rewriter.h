@@ -49,23 +49,23 @@ private:
     position written = 0;
 };
 
-// Calls `examine(out, at)` for each byte `lead` that no earlier cut has taken, and answers whether the text has become
-// shorter. `examine` cuts through the rewriter `out`, or does nothing.
-template <class Examine>
-bool rewrite_at_each(char lead, text_buffer& buffer, Examine examine) {
-    // In a flood the next candidate is close, and a call of memchr for each would cost more than these few steps.
-    constexpr std::size_t near_bytes = 8;
+// Calls `examine(out, at)` for each byte `lead` that no earlier cut has taken and whose next byte passes `may_follow`.
+// `examine` cuts through the rewriter `out`, or does nothing. Answers whether the text has become shorter.
+template <class Test, class Examine>
+bool rewrite_at_each(text_buffer& buffer, char lead, Test may_follow, Examine examine) {
+    // Walking this far from each lead that memchr finds spares a flood of them a call and a wrong guess for each.
+    constexpr std::size_t stretch = 16;
 
     const string_view text = buffer;
+    const string_view leads = head(text, text.size() - 1); // the last byte has no follower
     rewriter out(buffer);
-    for (position at = text.find(lead); at != not_found; at = text.find(lead, at)) {
-        for (position near_end = at + 1; at < std::min(near_end, text.size());) {
-            if (text[at] == lead) {
+    for (position at = leads.find(lead); at != not_found; at = leads.find(lead, at)) {
+        for (const position stop = std::min(at + stretch, leads.size()); at < stop; ++at) {
+            const bool is_lead = text[at] == lead;
+            const bool is_followed = may_follow(text[at + 1]);
+            if (is_lead && is_followed) {
                 examine(out, at);
-                at = std::max(at + 1, out.unread());
-                near_end = at + near_bytes;
-            } else {
-                ++at;
+                at = std::max(at + 1, out.unread()) - 1;
             }
         }
     }
