@@ -1,0 +1,147 @@
+#include "html/text/decoders.h"
+
+#include "tests/html/text_samples.h"
+
+namespace talmiron {
+namespace {
+
+using namespace std::literals;
+using namespace text_samples;
+
+TEST(decoders, hex_digits) {
+    EXPECT_EQ(one_hex_to_unsigned_char('F'), 15);
+    EXPECT_EQ(one_hex_to_unsigned_char('g'), 0);
+    EXPECT_EQ(hex_pair_to_char('c', '7'), '\xc7');
+    EXPECT_EQ(hex_pair_to_char('g', '7'), std::nullopt);
+    EXPECT_EQ(hex_pair_to_char('7', '\xe1'), std::nullopt);
+    EXPECT_EQ(htmlh_decode_asciihex2char('4', 'A'), 'J');
+}
+
+TEST(decoders, url_escapes) {
+    expect_rewrites(htmlh_decode_url, {
+                                          {"a%41b%ff%FF", "aAb\xff\xff", true},
+                                          {"%4z%4", "\x04z\x04", true},
+                                          {"%41%zz%%41%", "A%zz%A%", true},
+                                          {"%2541", "%41", true},
+                                          {"%00x", "\0x"sv, true},
+                                          {"%zz%u0041%", "%zz%u0041%", false},
+                                          {"", "", false},
+                                      });
+}
+
+TEST(decoders, references_report_their_forms) {
+    expect_rewrites(htmlh_decode_html, {
+                                           {"x&#65y", "xAy", 1},
+                                           {"x&#120;y", "xxy", 2},
+                                           {"x&#x41;y", "xAy", 4},
+                                           {"x&#X41y", "xAy", 8},
+                                           {"&#65&#x42;", "AB", 5},
+                                           {"&#38;#65;", "&#65;", 2},
+                                           {"&amp; &#; &#x; &#a;  ", "&amp; &#; &#x; &#a;  ", 0},
+                                       });
+}
+
+TEST(decoders, references_need_room_before_the_end) {
+    expect_rewrites(htmlh_decode_html, {
+                                           {"&#65", "A", 1},
+                                           {"&#9;", "\t", 2},
+                                           {"x&#9", "x&#9", 0},
+                                           {"x&#x41", "x&#x41", 0},
+                                       });
+}
+
+TEST(decoders, references_are_read_to_the_end_of_their_digits) {
+    expect_rewrites(htmlh_decode_html, {
+                                           {"&#200;&#255;", "\xc8\xff", 2},
+                                           {"&#0000065;&#x000041;", "AA", 6},
+                                           {"a&#00;b&#x0;cd", "abcd", 6},
+                                           {"&#256;&#x41b;", "&#256;&#x41b;", 0},
+                                           {"&#4294967361;&#x100000041;", "&#4294967361;&#x100000041;", 0},
+                                       });
+}
+
+TEST(decoders, special_references_are_removed) {
+    expect_rewrites(htmlh_remove_html_encoded_special_characters,
+                    {
+                        {"a&#10;b&#31c&#0013;d", "abcd", true},
+                        {"a&#x0a;b&#X80;c&#x0;d&#x00ff;", "abcd", true},
+                        {"&#9;&#09;&#32;&#100;&#200;", "&#9;&#09;&#32;&#100;&#200;", false},
+                        {"&#x20;&#x7f;&#x100;&#x0a0a;", "&#x20;&#x7f;&#x100;&#x0a0a;", false},
+                        {"a&#x0a", "a&#x0a", false},
+                        {"a&#10", "a&#10", false},
+                    });
+}
+
+TEST(decoders, comment_blocks) {
+    expect_rewrites(htmlh_remove_html_commented_out_blocks, {
+                                                                {"x<!--a--><!---->y", "xy", true},
+                                                                {"<!--<!--a-->b--><!--c", "b--><!--c", true},
+                                                                {"a<!-x-->b<!--->", "a<!-x-->b<!--->", false},
+                                                            });
+    expect_rewrites(htmlh_remove_commented_out_blocks, {
+                                                           {"a/*x*//**/b", "ab", true},
+                                                           {"a/*x*/*y*/", "a*y*/", true},
+                                                           {"a/*/b", "a/*/b", false},
+                                                       });
+}
+
+TEST(decoders, split_literals) {
+    expect_rewrites(htmlh_remove_silly_quote_trick, {
+                                                        {R"("a"  + 'b'+"c")", R"("abc")", 2},
+                                                        {"'+'+'", "+'", 1},
+                                                        {"'a'\t+'b'++'c'+ ", "'a'\t+'b'++'c'+ ", 0},
+                                                    });
+}
+
+TEST(decoders, one_byte_shift) {
+    expect_rewrites(htmlh_un_hoverad, {
+                                          {"aaxx('ifmmp');bb", "aaww'&hello');bb", 0},
+                                          {"xx('&42');zxx('c');", "ww'&1');zww'&b');", 12},
+                                          {"xx(');%41", "ww'');A", 3},
+                                          {"xx('ifmmp%41", "xx('ifmmpA", 0},
+                                          {"xx('i\x01j');rest", "ww'&hi');rest", 0},
+                                          {"xx('y&11z');rest", "ww'&xy');rest", 9},
+                                      });
+}
+
+TEST(decoders, url_escapes_agree_with_the_obvious_form) {
+    for (const std::string& text : random_texts({"%", "%", "4", "F", "25", "z", "no escapes here"})) {
+        std::string expected;
+        for (position at = 0; at < text.size();) {
+            std::string digits;
+            while (text[at] == '%' && digits.size() < 2 && is_hex_digit(text[at + 1 + digits.size()]))
+                digits += text[at + 1 + digits.size()];
+            expected += digits.empty() ? text[at] : static_cast<char>(std::stoi(digits, nullptr, 16));
+            at += 1 + digits.size();
+        }
+        ASSERT_EQ(rewritten(text, htmlh_decode_url), expected) << text;
+    }
+}
+
+TEST(decoders, joins_agree_with_a_search_from_each_quote) {
+    for (const std::string& text : random_texts({"'", "+", " ", "     ", "a"})) {
+        std::string expected;
+        for (position at = 0; at < text.size(); ++at) {
+            const position plus = std::min(text.find_first_not_of(' ', at + 1), text.size());
+            const position quote = text.find_first_not_of(' ', plus + 1);
+            if (text[at] == '\'' && byte_at(text, plus) == '+' && byte_at(text, quote) == '\'')
+                at = quote;
+            else
+                expected += text[at];
+        }
+        ASSERT_EQ(rewritten(text, htmlh_remove_silly_quote_trick), expected) << text;
+    }
+}
+
+TEST(decoders, floods_take_one_pass) {
+    const auto stays = [](const std::string& text, auto decode) { return rewritten(text, decode) == text; };
+    EXPECT_TRUE(stays(flood_of("<!--"), htmlh_remove_html_commented_out_blocks));
+    EXPECT_TRUE(stays(flood_of("/* "), htmlh_remove_commented_out_blocks));
+    EXPECT_TRUE(stays(flood_of("xx('"), htmlh_un_hoverad));
+    EXPECT_TRUE(stays(flood_of(" ") + flood_of("+'a"), htmlh_remove_silly_quote_trick));
+    EXPECT_TRUE(stays("&#" + flood_of("9"), htmlh_decode_html));
+    EXPECT_TRUE(rewritten(flood_of("a%41"), htmlh_decode_url) == flood_of("aA").substr(600'000));
+}
+
+} // namespace
+} // namespace talmiron
