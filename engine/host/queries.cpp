@@ -32,7 +32,8 @@ container_description describe_container(const host_link& host) {
     container_description description;
     if (void* container = get_container(host)) {
         const char* type = nullptr;
-        if (host.objects.describe_container(host.handle, container, &description.family, &description.kind, &type) == 0 &&
+        if (host.objects.describe_container(host.handle, container, &description.family, &description.kind, &type) ==
+                0 &&
             type)
             description.type = type;
     }

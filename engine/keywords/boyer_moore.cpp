@@ -31,8 +31,8 @@ position search(string_view pattern, string_view text, const bm_tables& tables, 
                 return end - last;
             c = fold(text[end - matched]);
         }
-        end += static_cast<std::size_t>(
-            html_bm_max(tables.good_suffix[last - matched], tables.bad_char[byte_value(c)] - static_cast<int>(matched)));
+        end += static_cast<std::size_t>(html_bm_max(tables.good_suffix[last - matched],
+                                                    tables.bad_char[byte_value(c)] - static_cast<int>(matched)));
     }
     return not_found;
 }

@@ -13,7 +13,7 @@ struct scan_request {
 };
 
 // Answers the scan_result bits. `status` is set when the scan was cut short or left something out, and never cleared.
-std::uint32_t analyse_html2(host_link host, const h3_engine* engine, const scan_request& request,
-                            std::uint32_t& status, char* detection_name);
+std::uint32_t analyse_html2(host_link host, const h3_engine* engine, const scan_request& request, std::uint32_t& status,
+                            char* detection_name);
 
 } // namespace talmiron

@@ -1,0 +1,23 @@
+// Searches many needles in many texts at once, in time linear in their total size. This is for needles that come from
+// the document, whose number and length an attacker chooses. Working memory is the host's and goes back before the
+// call returns.
+#pragma once
+
+#include <span>
+
+#include "engine/base/text.h"
+#include "engine/host/host_link.h"
+
+namespace talmiron {
+
+struct needle {
+    string_view text;
+    // The index of the first haystack that contains the text; stays not_found when there is none.
+    std::size_t first_haystack = not_found;
+};
+
+// An empty needle is found in any haystack that is present, an absent one in none. False, with nothing found, when the
+// host has no memory for the search.
+bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks);
+
+} // namespace talmiron

@@ -1,0 +1,60 @@
+// Terms over the flat keywords. Each search is a pass over its text, so these go last in a rule. An absent text
+// contains nothing, and an open keyword is never found.
+#pragma once
+
+#include "html/document/scan.h"
+
+namespace talmiron {
+
+// ---- In any text ----
+
+// The first match at or after `from`; a `from` of not_found finds nothing.
+position find_flat(const scan& s, string_view text, flat_id k, position from = 0);
+
+inline bool contains(const scan& s, string_view text, flat_id k) {
+    return flex_search(*s.engine.keywords.flex, text, k) != not_found;
+}
+
+bool contains_all(const scan& s, string_view text, flat_ids keywords);
+bool contains_any(const scan& s, string_view text, flat_ids keywords);
+bool contains_none(const scan& s, string_view text, flat_ids keywords);
+
+bool equals(const scan& s, string_view text, flat_id k);
+bool begins_with(const scan& s, string_view text, flat_id k);
+// Whether the first `length` bytes of both are the same; a shorter keyword must therefore be the whole text.
+bool begins_alike(const scan& s, string_view text, flat_id k, std::size_t length);
+
+// Each keyword's first match after the start of the one before, beginning at `from`.
+bool contains_in_order(const scan& s, string_view text, flat_ids keywords, position from = 0);
+// Overlapping matches count.
+bool contains_times(const scan& s, string_view text, flat_id k, std::size_t times, position from = 0);
+
+// "The first match at or after p" for a p that never decreases. A match is kept until p passes it, so all the
+// questions together cost one pass over the text.
+class flat_cursor {
+public:
+    flat_cursor(const scan& s, string_view text, flat_id k) : s_(s), text_(text), k_(k) {}
+
+    position from(position start);
+
+private:
+    const scan& s_;
+    string_view text_;
+    flat_id k_;
+    std::optional<position> match_;
+};
+
+// ---- In the script text, once it is final. Answers are remembered. ----
+
+bool has_flat(const scan& s, flat_ids all);
+bool has_any_flat(const scan& s, flat_ids keywords);
+bool lacks_flat(const scan& s, flat_ids all);
+
+// A run of member accesses, as a decoder loop leaves it: after a match of the start keyword, the text at each of the
+// next dots begins with the next segment. Only the first match is one of `start`; the later ones are of `retry`.
+bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments);
+
+// Searches a temporary copy of the script text that has no spaces. False when the host has no room for it.
+bool has_any_flat_without_spaces(const scan& s, flat_ids keywords);
+
+} // namespace talmiron
