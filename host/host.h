@@ -78,7 +78,8 @@ private:
     std::uint32_t admit(session& newcomer);
     seat& seat_of(std::uintptr_t ctx);
 
-    std::array<seat, max_sessions> seats_;
+    // Not inside the object: qemu faults on a 32-bit SPARC compare-and-swap in a large stack frame.
+    std::vector<seat> seats_ = std::vector<seat>(max_sessions);
 };
 
 class session {
