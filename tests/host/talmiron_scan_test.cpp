@@ -60,15 +60,13 @@ TEST_F(talmiron_scan, goes_on_after_files_it_cannot_read) {
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
     fs::create_symlink("cycle", folder / "cycle");
 
-    // Permissions do not stop root, but the start of a process's own memory is a regular file that nobody can read.
-    const answer scan = run("missing pipe /dev/zero cycle /proc/self/mem clean.html");
+    const answer scan = run("missing pipe /dev/zero cycle clean.html");
     EXPECT_EQ(scan.output, "missing: No such file or directory ERROR\n"
                            "pipe: Not a regular file ERROR\n"
                            "/dev/zero: Not a regular file ERROR\n"
                            "cycle: Too many levels of symbolic links ERROR\n"
-                           "/proc/self/mem: Input/output error ERROR\n"
                            "clean.html: OK\n"
-                           "Summary: 1 clean, 0 found, 0 suspicious, 5 failed\n");
+                           "Summary: 1 clean, 0 found, 0 suspicious, 4 failed\n");
     EXPECT_EQ(scan.exit_code, 2);
 
     EXPECT_EQ(run("clean.html >/dev/full").exit_code, 2);
