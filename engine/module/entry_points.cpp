@@ -61,8 +61,9 @@ std::int32_t htmldeinit(void** handle, std::uint32_t* error) {
 std::int32_t htmlanalyse2(host_handle* host, std::uint32_t ctx, void* engine, const char* object_name,
                           std::uint64_t object_size, std::uint32_t scan_flags, std::uint32_t* scan_result,
                           std::uint32_t* status, char* detection_name) {
-    *scan_result = analyse_html2(link_host(host, ctx), static_cast<const h3_engine*>(engine),
-                                 {object_name, object_size, scan_flags}, *status, detection_name);
+    const scan_request request{object_name ? object_name : string_view{}, object_size, scan_flags};
+    *scan_result =
+        analyse_html2(link_host(host, ctx), static_cast<const h3_engine*>(engine), request, *status, detection_name);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 namespace talmiron {
 
 struct scan_request {
-    const char* object_name; // may be null
+    string_view object_name; // may be absent
     std::uint64_t object_size;
     std::uint32_t scan_flags;
 };

@@ -124,6 +124,10 @@ struct html_tree {
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
 };
 
+inline bool is_whitelisted(const html_tree& doc) {
+    return std::ranges::any_of(doc.whitelist_flags, [](std::uint32_t word) { return word != 0; });
+}
+
 inline auto objects(const html_tree& doc) {
     return linked<const html_object, &html_object::next>{doc.object_chain};
 }

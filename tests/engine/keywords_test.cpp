@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/fixtures.h"
+
+namespace talmiron::test {
+namespace {
+
+using positions = std::vector<std::uint32_t>;
+
+// Few letters, so that texts and keywords overlap in every way.
+std::string random_text(std::mt19937& random, std::size_t shortest, std::size_t longest, string_view letters = "ab") {
+    std::string text(shortest + random() % (longest - shortest + 1), '\0');
+    for (char& c : text)
+        c = letters[random() % letters.size()];
+    return text;
+}
+
+positions occurrences(const strs_found* found, tree_id id) {
+    const std::span all = strs_occurrences(found, id);
+    return {all.begin(), all.end()};
+}
+
+// The sequence search as one would first write it: try every start.
+position obvious_sequence(const strs_found* found, std::size_t span, position start, tree_ids ids) {
+    for (const position first : strs_occurrences(found, ids.front())) {
+        position last = first;
+        for (const tree_id id : ids.subspan(1))
+            last = last == not_found ? last : strs_find_pos_in_list(found, id, last + 1);
+        if (first >= start && last != not_found && last - first <= span)
+            return last;
+    }
+    return not_found;
+}
+
+struct keyword_search : testing::Test, workspace {
+    const strs_found* search(std::string text) {
+        searched = std::move(text);
+        return strs_search_in_tree(searched, *engine().keywords.keyword_tree, pool);
+    }
+
+    std::string searched;
+};
+
+TEST(keyword_tree, finds_what_a_plain_search_finds) {
+    std::mt19937 random(1);
+    for (int round = 0; round < 200; ++round) {
+        workspace w;
+        const string_view letters = round % 2 ? "ab" : string_view("a\xC1\0", 3);
+        strs_tree& tree = *strs_create_tree(w.pool);
+        std::vector<std::string> keywords(20);
+        for (tree_id id = 0; id < keywords.size(); ++id) {
+            keywords[id] = random_text(random, 3, 7, letters);
+            ASSERT_EQ(strs_add_string_to_tree(tree, keywords[id], id, w.pool), TALMIRON_OK);
+        }
+        // Every length around the end of a stretch, and some texts with more than a page of matches.
+        const std::size_t size = round < 100 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
+        const std::string text = random_text(random, size, size, letters);
+        const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+        for (tree_id id = 0; id < keywords.size(); ++id) {
+            positions expected;
+            for (position at = 0; (at = text.find(keywords[id], at)) != not_found; ++at)
+                expected.push_back(static_cast<std::uint32_t>(at));
+            ASSERT_EQ(occurrences(found, id), expected) << round;
+        }
+    }
+}
+
+TEST(keyword_tree, refuses_a_keyword_of_two_bytes) {
+    workspace w;
+    EXPECT_EQ(strs_add_string_to_tree(*strs_create_tree(w.pool), "ab", 1, w.pool), TALMIRON_HOST_FAULT);
+}
+
+TEST_F(keyword_search, counts_an_id_once_for_each_of_its_entries) {
+    const strs_found* found = search(kw({127}) + "{t670}{u670}");
+    EXPECT_EQ(occurrences(found, 127), (positions{0, 0}));
+    EXPECT_EQ(occurrences(found, 670), (positions{6, 12}));
+    EXPECT_EQ(strs_count_stringtypes(found), 2U);
+    EXPECT_EQ(count_all_found_strings(found), 4U);
+}
+
+TEST_F(keyword_search, takes_a_missing_record_as_empty) {
+    EXPECT_EQ(search("ab"), nullptr);
+    session.refuse_allocation(1);
+    EXPECT_EQ(search(kw({11})), nullptr);
+    EXPECT_EQ(host.status, TALMIRON_OUT_OF_MEMORY);
+
+    EXPECT_FALSE(strs_find_in_list(nullptr, 11));
+    EXPECT_FALSE(strs_find_multistring(nullptr, {11}));
+    EXPECT_EQ(strs_find_command_pos_in_list(nullptr, 11), not_found);
+    EXPECT_EQ(count_all_found_strings(nullptr) + strs_count_stringtypes(nullptr), 0U);
+}
+
+TEST_F(keyword_search, bounds_are_inclusive_and_the_two_spans_differ_by_one) {
+    const strs_found* found = search(filler(5) + padded(kw({11}), 9) + kw({11, 12}));
+    EXPECT_EQ(strs_count_in_list(found, 11, 5, 14), 2U);
+    EXPECT_FALSE(strs_find_in_list(found, 11, 6, 13));
+    EXPECT_TRUE(strs_find_in_list(found, 11, 6, 0));
+    EXPECT_TRUE(strs_find_multistring_in_range(found, 10, {11, 11}));
+    EXPECT_FALSE(strs_find_multistring_in_range(found, 9, {11, 11}));
+    EXPECT_EQ(strs_find_multistring_pos_in_range(found, 9, 0, {11, 11}), 14U);
+    EXPECT_FALSE(strs_find_multistring(found, {12, 12}));
+    EXPECT_FALSE(strs_find_multistring(found, {12, 11}));
+}
+
+TEST_F(keyword_search, sequences_skip_no_start_that_would_do) {
+    std::mt19937 random(2);
+    const auto random_id = [&] { return static_cast<tree_id>(11 + random() % 3); };
+    for (int round = 0; round < 1000; ++round) {
+        std::string text;
+        for (int i = 0; i < 15; ++i)
+            text += kw({random_id()}) + filler(random() % 8);
+        const strs_found* found = search(text);
+        std::vector<tree_id> ids(1 + random() % 4);
+        std::ranges::generate(ids, random_id);
+        const std::size_t span = random() % 50;
+        const position start = random() % 60;
+        ASSERT_EQ(strs_find_multistring_pos_in_range(found, span, start, ids),
+                  obvious_sequence(found, span, start, ids))
+            << text;
+    }
+}
+
+TEST_F(keyword_search, a_command_has_no_letter_beside_it) {
+    const std::string word = kw({11});
+    EXPECT_EQ(strs_find_command_pos_in_list(search(word + " "), 11), 0U);
+    EXPECT_EQ(strs_find_command_pos_in_list(search("A" + word + "1" + word + "z_" + word), 11), 14U);
+    EXPECT_EQ(strs_find_command_pos_in_list(search(word + "Z"), 11), not_found);
+}
+
+TEST(substring_searches, agree_with_the_standard_library) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 20000; ++round) {
+        const string_view letters = round % 2 ? "ab" : "ab\xE4";
+        const std::string pattern = random_text(random, 1, 12, letters);
+        std::string text = random_text(random, 0, 40, letters) + (round % 3 ? "" : pattern);
+        text += random_text(random, 0, 9, letters);
+        const position from = random() % 10;
+        bm_tables tables;
+        search_bm_ci_e_init_tmp(tables, pattern);
+
+        ASSERT_EQ(find(text, pattern, from), text.find(pattern, from)) << pattern << " in " << text;
+        const position expected = text.find(pattern);
+        ASSERT_EQ(search_bm_ci_e(text, tables, pattern), expected) << pattern << " in " << text;
+        ASSERT_EQ(flex_search_ni(text, pattern), expected);
+        std::ranges::replace(text, 'a', 'A');
+        ASSERT_EQ(html_bm_BM(pattern, text, tables), expected);
+    }
+}
+
+TEST(flat_searcher, a_limit_confines_only_the_long_keywords) {
+    const flex_context& flex = *engine().keywords.flex;
+    const std::string text = filler(10) + flat({340, 389});
+    EXPECT_EQ(flex_search(flex, text, 340, 16), 10U);
+    EXPECT_EQ(flex_search(flex, text, 340, 15), not_found);
+    EXPECT_EQ(flex_search(flex, text, 389, 5), 16U);
+    EXPECT_EQ(flex_search(flex, {}, 340), not_found);
+}
+
+TEST(flat_searcher, finds_a_keyword_without_its_tables_and_an_open_one_never) {
+    workspace w;
+    flex_context& flex = *flex_search_init(w.host);
+    w.session.refuse_allocation(2);
+    ASSERT_TRUE(load_flat_keyword(flex, flat_vocabulary[378]));
+    ASSERT_TRUE(load_flat_keyword(flex, {{}, 379}));
+    ASSERT_EQ(flex.keywords[378].tables, nullptr);
+
+    const std::string text = "x" + flat({378, 379});
+    EXPECT_EQ(flex_search(flex, text, 378), 1U);
+    EXPECT_EQ(flex_search(flex, text, 379), not_found);
+    EXPECT_EQ(flex_search(flex, "", 379), not_found);
+    flex_search_terminate(flex);
+    EXPECT_EQ(w.session.seen.blocks_held, 0U);
+}
+
+} // namespace
+} // namespace talmiron::test
