@@ -140,7 +140,7 @@ TEST(substring_searches, agree_with_the_standard_library) {
         bm_tables tables;
         search_bm_ci_e_init_tmp(tables, pattern);
 
-        ASSERT_EQ(find(text, pattern, from), text.find(pattern, from)) << pattern << " in " << text;
+        ASSERT_EQ(talmiron::find(text, pattern, from), text.find(pattern, from)) << pattern << " in " << text;
         const position expected = text.find(pattern);
         ASSERT_EQ(search_bm_ci_e(text, tables, pattern), expected) << pattern << " in " << text;
         ASSERT_EQ(flex_search_ni(text, pattern), expected);
