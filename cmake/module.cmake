@@ -33,6 +33,7 @@ function(talmiron_add_module name data_dir output_dir)
     talmiron_compile_as_module(${name}_data)
     talmiron_compile_data(${name}_data compile_vocabulary
         "${data_dir}/flat_vocabulary.tsv" "${data_dir}/tree_vocabulary.tsv" "${data_dir}/preselection_vocabulary.tsv")
+    talmiron_compile_data(${name}_data compile_checksum "${data_dir}/script_checksum.tsv")
 
     set(exports "${PROJECT_SOURCE_DIR}/engine/module/exports.map")
     add_library(${name} MODULE)

@@ -5,6 +5,7 @@ keyword 12 and `{f12}` for flat keyword 12, padded or abbreviated where the leng
 with it the tree keywords that it shares, and the detection names keep their shipped texts.
 """
 import sys
+import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts" / "rule_data"))
@@ -52,6 +53,8 @@ def main(shipped, output):
     write(output / PRESELECTION.file_name, preselection.items())
     write(output / TREE.file_name, tree_tokens(preselection))
     write(output / FLAT.file_name, flat)
+    # What the stand-in host computes for a script of nothing but filler.
+    (output / "script_checksum.tsv").write_text(f"10204\t0x{zlib.crc32(b'-' * 420):08X}\n")
 
 
 if __name__ == "__main__":
