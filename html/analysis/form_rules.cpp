@@ -1,0 +1,67 @@
+#include "html/analysis/analyses.h"
+#include "html/analysis/tag_terms.h"
+
+namespace talmiron {
+namespace {
+
+// A script can fetch its payload from such a field, where the script rules do not see it.
+bool is_hidden_store(const html_object& textarea) {
+    return textarea.style_invisible && has_attributes(textarea, {attribute::id}) &&
+           is_tag(textarea.next, tag::textarea);
+}
+
+bool is_long_store(const scan& s, const html_object& input) {
+    return attribute_text(input, attribute::value).size() > 100 && has_attributes(input, {attribute::id}) &&
+           equals(s, attribute_text(input, attribute::type), 80);
+}
+
+} // namespace
+
+void check_textareas(const scan& s) {
+    // The script text is not final yet, so these answers must not be remembered.
+    if (present(script_text(s)) && has_tags(s, {tag::script, tag::div}) &&
+        lacks_tags(s, {tag::a, tag::title, tag::style, tag::font, tag::meta, tag::table, tag::img, tag::br, tag::p,
+                       tag::link, tag::form, tag::iframe}) &&
+        htmlh_count_tags(s.doc, tag::html) <= 3 && some_tag(s, tag::textarea, is_hidden_store) &&
+        contains_none(s, script_text(s), {2016, 2017}) && switched_on(s, 35))
+        set_flag(s, 20, 0x40);
+
+    for (const html_object& textarea : objects(s.doc, tag::textarea)) {
+        const string_view text = textarea.inner_text;
+        if (has_tags(s, {tag::script}) && text.size() >= 3 && has_attributes(textarea, {attribute::id}) &&
+            contains(s, style_of(textarea), 343) && contains_any(s, style_of(textarea), {32, 33})) {
+            set_flag(s, 8, 0x400);
+            if (contains_any(s, text, {26, 455, 535, 456}) && !contains(s, text, 1227))
+                set_flag(s, 9, 0x800);
+        }
+    }
+}
+
+void check_options(const scan& s) {
+    if (a_tag_contains(s, tag::option, attribute::value, 507))
+        set_flag(s, 11, 0x20);
+}
+
+void check_inputs(const scan& s) {
+    for (const html_object& input : objects(s.doc, tag::input)) {
+        const string_view type = attribute_text(input, attribute::type);
+        const string_view value = attribute_text(input, attribute::value);
+        if (level(s, 2) && type.size() == 6 && begins_with(s, type, 353) &&
+            (begins_with(s, value, 58) || begins_with(s, value, 59))) {
+            set_flag(s, 0, 0x1);
+            const string_view style = style_of(input);
+            if (contains_all(s, style, {354, 355, 356}) && contains_any(s, style, {60, 61}) &&
+                contains_any(s, style, {62, 63}) && contains_any(s, style, {64, 65}))
+                set_flag(s, 0, 0x2);
+        }
+    }
+
+    if (has_tags(s, {tag::script}) &&
+        lacks_tags(s, {tag::a, tag::tr, tag::br, tag::form, tag::meta, tag::img, tag::style, tag::title, tag::link,
+                       tag::button, tag::span}) &&
+        some_tag(s, tag::input, [&](const html_object& input) { return is_long_store(s, input); }) &&
+        has_flat(s, {1667}) && lacks_flat(s, {2541, 2542, 2540}))
+        add_detection(s, 142, detection::packed_script);
+}
+
+} // namespace talmiron
