@@ -15,6 +15,8 @@ add_library(talmiron_code OBJECT ${module_sources})
 talmiron_compile_as_module(talmiron_code)
 
 file(GLOB rule_data_compilers CONFIGURE_DEPENDS scripts/rule_data/*.py)
+# The automatic rules use the names of these headers' enums.
+list(APPEND rule_data_compilers "${PROJECT_SOURCE_DIR}/html/document/ids.h" "${PROJECT_SOURCE_DIR}/autorules/rule.h")
 
 # Adds to `target` the source that a script of scripts/rule_data makes of the files named after it.
 function(talmiron_compile_data target script)
@@ -34,11 +36,14 @@ function(talmiron_add_module name data_dir output_dir)
     talmiron_compile_data(${name}_data compile_vocabulary
         "${data_dir}/flat_vocabulary.tsv" "${data_dir}/tree_vocabulary.tsv" "${data_dir}/preselection_vocabulary.tsv")
     talmiron_compile_data(${name}_data compile_checksum "${data_dir}/script_checksum.tsv")
+    talmiron_compile_data(${name}_data compile_automatic_rules "${data_dir}/automatic_rules.txt")
 
     set(exports "${PROJECT_SOURCE_DIR}/engine/module/exports.map")
     add_library(${name} MODULE)
     target_link_libraries(${name} PRIVATE talmiron_code ${name}_data)
     target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
+    # The rows read the module's own exported tables, even beside another copy of it that was built from other data.
+    target_link_options(${name} PRIVATE LINKER:-Bsymbolic)
     if(NOT TALMIRON_SANITIZE)
         # A call into the C++ runtime fails the link.
         target_link_options(${name} PRIVATE -nostdlib LINKER:--no-undefined)

@@ -10,6 +10,7 @@ namespace talmiron {
 // clang-format off
 enum class html_tag_id : std::uint8_t {
     p = 0, a, b, i, q, s, u, br, hr, h1, h2, h3, h4, h5, h6, td, tr,
+    never_assigned = 18, // no tag has it, but the automatic rules list it
     li = 19, ul, div, img, map,
     col = 25,
     area = 27, body, base, code, font, form, html, head, link, embed, layer, table, style, label, input, frame, param,

@@ -3,12 +3,16 @@
 Every keyword gets a token of its own that no other token, run of tokens or ordinary text contains: `{t12}` for tree
 keyword 12 and `{f12}` for flat keyword 12, padded or abbreviated where the length is fixed. Only the preselection, and
 with it the tree keywords that it shares, and the detection names keep their shipped texts.
+
+The automatic rules are the shipped ones, with the open rows filled in.
 """
 import sys
 import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts" / "rule_data"))
+import automatic_rules  # noqa: E402
+from complete_rules import complete_rules  # noqa: E402
 from data_file import run  # noqa: E402
 from vocabulary import FLAT, NAME_LENGTHS, PRESELECTION, TREE, quote, read_vocabulary  # noqa: E402
 
@@ -55,6 +59,7 @@ def main(shipped, output):
     write(output / FLAT.file_name, flat)
     # What the stand-in host computes for a script of nothing but filler.
     (output / "script_checksum.tsv").write_text(f"10204\t0x{zlib.crc32(b'-' * 420):08X}\n")
+    complete_rules(shipped / automatic_rules.FILE_NAME, output / automatic_rules.FILE_NAME)
 
 
 if __name__ == "__main__":
