@@ -48,7 +48,7 @@ void count_bytes(html_tree& doc) {
 }
 
 // A keyword that a name follows. The build checks the lengths against the vocabulary.
-struct declarator {
+struct name_keyword {
     tree_id id;
     std::size_t length;
     int entropy_level; // below it, names are not judged
@@ -71,7 +71,7 @@ struct name_measures {
     std::size_t highest_entropy = 0;
 };
 
-name_measures measure_names(const scan& s, const declarator& keyword) {
+name_measures measure_names(const scan& s, const name_keyword& keyword) {
     name_measures names;
     for (const position at : strs_occurrences(s.doc.script_keyword_hits, keyword.id)) {
         const string_view name = name_at(script_text(s), at + keyword.length);

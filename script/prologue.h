@@ -9,7 +9,7 @@ namespace talmiron {
 // Decodes and normalises the text, counts its bytes and finds its keywords. After this the text is final.
 void prepare_script_text(const scan& s);
 
-// Counts the declarations in the final text, and flags names that look generated.
+// Counts the keywords that a name follows, and flags names that look generated.
 void measure_identifiers(const scan& s);
 
 } // namespace talmiron
