@@ -121,6 +121,8 @@ struct html_tree {
 
     // Answers that would cost a pass over the document each time that they are asked for.
     std::optional<std::uint32_t> anomaly_count;
+    std::optional<std::uint32_t> tlds_outside_iframes; // a bit for each tld_id
+    bool iframe_servers_marked;
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
 };
 

@@ -21,7 +21,7 @@ inline std::uint32_t htmlh_count_scripts(const html_tree& doc) {
 std::uint32_t htmlh_count_protocols(const html_tree& doc, scheme id);
 std::uint32_t htmlh_count_tlds_in_html_urls(const html_tree& doc, tld_id id);
 
-// The nearest other object with that tag, or null.
+// The nearest other object with that tag, or null. Walks the objects in between.
 const html_object* htmlh_find_tag_forwards(const html_object& object, tag id);
 const html_object* htmlh_find_tag_backwards(const html_object& object, tag id);
 
@@ -34,6 +34,7 @@ bool strs_find_url_in_page(const html_tree& doc, string_view text);
 // Whether no URL outside the iframes has a server with this ending.
 bool is_tld_uniq_to_iframes(const scan& s, tld_id id);
 // Whether the URL has a server, and no URL outside the iframes has one that contains its last two labels.
+// The URL must be one of the document's. False when the host has no memory for the search.
 bool is_server_string_uniq_to_iframes(const scan& s, const url_object& url);
 
 // How many of the text statistics hold for the script text. Only for use once the histogram is filled.
