@@ -115,7 +115,7 @@ void keyword_sets(const scan& s) {
         add_evidence(s, 279, detection::packed_script, 59);
     if (lacks_tags(s, {tag::head, tag::a, tag::meta}) && has(s, {383, 225, 215, 134, 189, 387, 140, 58}))
         add_detection(s, 280, detection::packed_script);
-    if (level(s, 0) && follow(s).then_within(30, {78, 1181}).here().then(388) && lacks(s, {591, 613, 982, 760}) &&
+    if (level(s, 0) && sequence(s, 30, {78, 1181}).here().then(388) && lacks(s, {591, 613, 982, 760}) &&
         lacks_flat(s, {2027, 2108, 2110, 2115}))
         add_detection(s, 208, detection::packed_script);
     if (level(s, 2) && has(s, {247, 324, 325}) && count(s, 118) <= 9 && lacks(s, {1440}))
@@ -254,8 +254,7 @@ void short_sets_and_exact_counts(const scan& s) {
     if (level(s, 2) && has(s, {1011, 220, 123, 124}) && has_command(s, 78))
         add_evidence(s, 29, detection::packed_script);
     if (level(s, 2) && has_tags(s, {tag::script, tag::iframe}) && lacks_tags(s, {tag::a, tag::html, tag::body}) &&
-        has(s, {220, 123, 124}) && has_command(s, 78) &&
-        follow(s).then_within(400, {132, 132, 220, 78, 123, 78, 1181, 78}))
+        has(s, {220, 123, 124}) && has_command(s, 78) && sequence(s, 400, {132, 132, 220, 78, 123, 78, 1181, 78}))
         add_evidence(s, 30, detection::packed_script);
     if (count(s, 124) == 3 && count(s, 773) == 2 && count(s, 248) == 4 && count(s, 249) == 4 && count(s, 128) == 2 &&
         count(s, 1013) > 10)

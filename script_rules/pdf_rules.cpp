@@ -130,7 +130,7 @@ void anomalous_text(const scan& s) {
         add_detection(s, 53, detection::pdf_script);
     if (s.doc.control_char_count > 2 && has(s, {78, 124, 128}) && lacks(s, {675}) && !is_ps(s))
         add_detection(s, 56, detection::pdf_script);
-    if (script_length(s) > 200 && occurrences_of(s, '\\') > occurrences_of(s, 'e') && within(count(s, 122), 1, 2) &&
+    if (script_length(s) > 200 && occurrences_of(s, '\\') > occurrences_of(s, 'e') && count_within(s, 122, 1, 2) &&
         count(s, 410) == 1 && lacks(s, {1313, 921}) && !is_ps(s))
         add_detection(s, 57, detection::pdf_script);
 }
