@@ -14,7 +14,7 @@ from automatic_rules import COUNT_VECTORS, FILE_NAME, OBJECT_SIZES, Window, read
 from data_file import run  # noqa: E402
 
 # These rows share one model, so that they hold together for the sample in tests/autorules/rule_sets_test.cpp.
-SAMPLE_RULES = {36, 38, 448, 529, 173, 434, 697, 888, 682, 582, 674, 912, 1018, 951}
+SAMPLE_RULES = {36, 38, 448, 529, 173, 434, 697, 887, 682, 582, 674, 912, 1018, 951}
 SAMPLE_KEYWORDS = [643, 132, 344, 1045, 9, 13, 15]
 
 TAGS_NEEDED = {"has_script_tag_before_head": "head", "has_script_tag_after_closing_html": "html"}
