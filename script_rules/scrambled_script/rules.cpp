@@ -204,10 +204,11 @@ bool has_decoder_and_letter_run(const scan& s, string_view text) {
 
 // Here two keywords may start at the same byte.
 bool has_loop_after_long_gap(const scan& s) {
+    static constexpr tree_id loop[] = {68, 122, 124, 410, 1267, 122, 78, 294};
     trail reached = nth_of(s, 2, 643);
     if (!apart(first_of(s, 643), reached, 10001))
         return false;
-    for (const tree_id id : tree_ids{68, 122, 124, 410, 1267, 122, 78, 294})
+    for (const tree_id id : loop)
         reached = reached.here().then(id);
     return static_cast<bool>(reached);
 }

@@ -3,7 +3,7 @@
 namespace talmiron {
 namespace {
 
-// A walk through the flat keywords of one text, as a trail is through the tree keywords.
+// The first match after the start of the previous one. A miss carries on, so a chain is checked once, at its end.
 position next_flat(const scan& s, string_view text, flat_id k, position previous) {
     return previous == not_found ? not_found : find_flat(s, text, k, previous + 1);
 }
@@ -28,9 +28,10 @@ bool opens_with_spaced_call(const scan& s, string_view text) {
 
 bool has_late_chain(const scan& s, string_view text) {
     const position first = find_flat(s, text, 380);
-    position last = first > 800 ? first : not_found;
-    for (const flat_id k : flat_ids{1466, 1424, 41})
-        last = next_flat(s, text, k, last);
+    if (first <= 800)
+        return false;
+    const position middle = next_flat(s, text, 1466, first);
+    const position last = next_flat(s, text, 41, next_flat(s, text, 1424, middle));
     return last != not_found && last - first <= 139;
 }
 
