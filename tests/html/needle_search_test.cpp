@@ -1,0 +1,75 @@
+#include "html/document/needle_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/fixtures.h"
+
+namespace talmiron::test {
+namespace {
+
+TEST(needle_search, agrees_with_one_search_for_each_pair) {
+    std::mt19937 random(1);
+    workspace space;
+    for (int round = 0; round < 5000; ++round) {
+        const string_view alphabet = head({"a\xff\0b\x80z", 6}, 1 + random() % 6);
+        const auto random_text = [&](std::size_t longest) {
+            std::string text(random() % (longest + 1), '\0');
+            std::ranges::generate(text, [&] { return alphabet[random() % alphabet.size()]; });
+            return text;
+        };
+        const auto sometimes_absent = [&](string_view text) { return random() % 8 == 0 ? string_view{} : text; };
+
+        const std::string common_start = round % 2 == 0 ? "" : random_text(6);
+        std::vector<std::string> needle_texts(random() % 20);
+        std::vector<std::string> haystack_texts(random() % 5);
+        std::vector<needle> needles;
+        std::vector<string_view> haystacks;
+        for (std::string& text : needle_texts)
+            needles.push_back({sometimes_absent(text = common_start + random_text(6))});
+        for (std::string& text : haystack_texts)
+            haystacks.push_back(sometimes_absent(text = random_text(20) + common_start + random_text(20)));
+
+        ASSERT_TRUE(find_needles(space.host, needles, haystacks));
+        for (const needle& n : needles) {
+            const auto first = std::ranges::find_if(haystacks, [&](string_view h) { return contains(h, n.text); });
+            ASSERT_EQ(n.first_haystack, first == haystacks.end() ? not_found : std::size_t(first - haystacks.begin()))
+                << "round " << round;
+        }
+    }
+    EXPECT_EQ(space.session.seen.blocks_held, 0U);
+}
+
+// A search that reports each match, or starts afresh for each needle, would not finish.
+TEST(needle_search, copes_with_huge_equal_and_nested_needles) {
+    const std::string text = std::string(1'200'000, 'a') + "b";
+    std::vector<needle> needles(50'000, {"aac"});
+    for (std::size_t size = 1; size <= 1000; ++size)
+        needles.push_back({head(text, size)});
+    needles.push_back({tail(text, 200'000)});
+    const string_view haystacks[] = {head(text, 500), head(text, 1'200'000), text};
+
+    workspace space;
+    ASSERT_TRUE(find_needles(space.host, needles, haystacks));
+    EXPECT_EQ(needles[0].first_haystack, not_found);
+    EXPECT_EQ(needles[50'499].first_haystack, 0U);
+    EXPECT_EQ(needles[50'500].first_haystack, 1U);
+    EXPECT_EQ(needles.back().first_haystack, 2U);
+    EXPECT_LT(space.session.seen.peak_bytes, 20U << 20);
+}
+
+TEST(needle_search, finds_nothing_and_keeps_nothing_when_memory_is_refused) {
+    for (const std::size_t nth : {1U, 2U}) {
+        workspace space({.refuse_allocation = nth});
+        needle needles[] = {{"a"}};
+        const string_view haystacks[] = {"a"};
+        EXPECT_FALSE(find_needles(space.host, needles, haystacks));
+        EXPECT_EQ(needles[0].first_haystack, not_found);
+        EXPECT_EQ(space.host.status, TALMIRON_OUT_OF_MEMORY);
+        EXPECT_EQ(space.session.seen.blocks_held, 0U);
+    }
+}
+
+} // namespace
+} // namespace talmiron::test
