@@ -31,7 +31,7 @@ void flag_nested_escapes(const scan& s, unsigned rounds) {
 }
 
 // Neighbouring bytes go to different tables, so that a run of one byte does not wait for its own counter.
-void count_bytes(html_tree& doc) {
+void fill_histogram(html_tree& doc) {
     constexpr std::size_t lanes = 4;
     std::array<byte_histogram, lanes> counts{};
     string_view text = doc.script_text;
@@ -90,7 +90,7 @@ void prepare_script_text(const scan& s) {
     const unsigned rounds = decode_escapes(text);
     flag_nested_escapes(s, rounds);
     // The statistics see the line feeds that the last normaliser turns into spaces, and the text still shifted.
-    count_bytes(s.doc);
+    fill_histogram(s.doc);
     if (rounds > 0)
         htmlh_un_hoverad(text);
     htmlh_normalize_buffer(text);

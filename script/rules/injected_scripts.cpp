@@ -25,7 +25,7 @@ void injected_sequences(const scan& s) {
         in_order(s, 150, {109, 1339, 1340, 1341, 1342, 109, 424, 1345}))
         add_detection(s, 130, detection::injected);
 
-    if (level(s, 2) && follow(s).then(109).at == 0 &&
+    if (level(s, 2) && first_of(s, 109).at == 0 &&
         (in_order(s, 100, {109, 1270, 1343, 1353}) || in_order(s, 100, {109, 1270, 1343, 1371}) ||
          in_order(s, 100, {109, 1270, 1343, 1194})) &&
         !in_order(s, 100, {109, 1270, 1343, 1353, 1351}) && !in_order(s, 100, {109, 1270, 1343, 1353, 1387}) &&

@@ -61,8 +61,7 @@ bool has_chain_that_ends_a_word(const scan& s) {
 }
 
 bool has_file_source(const html_object& iframe) {
-    const url_object* source = attribute_url(iframe, attribute::src);
-    return source && source->scheme == scheme::file;
+    return has_source(iframe, scheme::file);
 }
 
 void keyword_sets(const scan& s) {
