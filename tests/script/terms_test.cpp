@@ -1,0 +1,178 @@
+#include "script/terms/terms.h"
+#include "tests/html/text_samples.h"
+#include "tests/script/scripts.h"
+
+namespace talmiron::test {
+namespace {
+
+// A script with each keyword at its position.
+std::string placed(std::initializer_list<std::pair<position, tree_id>> keywords) {
+    std::string text;
+    for (const auto& [at, id] : keywords)
+        text = padded(text, at) + kw({id});
+    return in_page(text);
+}
+
+TEST(script_gates, take_the_level_as_signed_and_the_size_as_64_bits) {
+    EXPECT_FALSE(level(page("", {.level = -1}).s, 0));
+    EXPECT_TRUE(level(page("", {.level = 0}).s, 0));
+    for (const auto& [size, inside] :
+         {std::pair<std::uint64_t, bool>{99, false}, {100, true}, {200, true}, {201, false}, {0x1'0000'0080, false}})
+        EXPECT_EQ(size_within(page("", {.claimed_size = size}).s, 100, 200), inside) << size;
+}
+
+TEST(script_gates, count_closing_tags_like_opening_ones) {
+    const page p("<html><title></title></body>");
+    EXPECT_TRUE(starts_with_tags(p.s, {tag::html, tag::title, tag::title, tag::body}));
+    EXPECT_FALSE(starts_with_tags(p.s, {tag::html, tag::title, tag::title, tag::body, tag::p}));
+    EXPECT_FALSE(starts_with_tags(p.s, {tag::title}));
+    EXPECT_TRUE(is_closing(nth_object(p.s, 4), tag::body));
+    EXPECT_EQ(nth_object(p.s, 6), nullptr);
+    EXPECT_TRUE(has_tags(p.s, {tag::html, tag::body}));
+    EXPECT_FALSE(has_tags(p.s, {tag::html, tag::a}));
+    EXPECT_FALSE(lacks_tags(p.s, {tag::a, tag::body}));
+}
+
+TEST(tree_terms, tell_all_from_any_and_none) {
+    const prepared p(in_page(kw({11, 12, 11}) + "x"));
+    EXPECT_TRUE(has(p.s, {11, 12}) && has_any(p.s, {13, 12}) && lacks(p.s, {13, 14}));
+    EXPECT_FALSE(has(p.s, {11, 13}) || has_any(p.s, {13, 14}) || lacks(p.s, {13, 12}));
+    EXPECT_EQ(count(p.s, 11), 2U);
+    EXPECT_FALSE(has_command(prepared(in_page("x" + kw({11, 11}) + "x")).s, 11));
+    EXPECT_TRUE(has_command(p.s, 11));
+}
+
+TEST(tree_terms, find_nothing_in_a_text_too_short_to_search) {
+    const prepared p(in_page("ab"));
+    EXPECT_TRUE(lacks(p.s, {11}));
+    EXPECT_FALSE(has(p.s, {11}) || has_command(p.s, 11) || in_order(p.s, {11}) || first_of(p.s, 11));
+}
+
+TEST(tree_terms, a_trail_allows_one_byte_more_than_in_order) {
+    const prepared p(placed({{0, 11}, {100, 11}, {120, 12}}));
+    EXPECT_TRUE(in_order(p.s, 21, {11, 12}));
+    EXPECT_FALSE(in_order(p.s, 20, {11, 12}));
+    EXPECT_EQ(sequence(p.s, 20, {11, 12}).at, 120U);
+    EXPECT_FALSE(sequence(p.s, 19, {11, 12}));
+    EXPECT_TRUE(in_order(p.s, {11, 11, 12}));
+    EXPECT_FALSE(in_order(p.s, {11, 12, 12}));
+}
+
+TEST(tree_terms, a_trail_looks_on_from_its_last_keyword_and_stays_lost) {
+    const prepared p(placed({{0, 11}, {10, 12}, {50, 11}, {60, 12}, {90, 11}}));
+    EXPECT_EQ(first_of(p.s, 11).at, 0U);
+    EXPECT_EQ(first_of(p.s, 11).then(11).at, 50U);
+    EXPECT_EQ(first_of(p.s, 12).here().then(12).at, 10U);
+    EXPECT_EQ(follow(p.s, 50).then_each({11, 11}).at, 90U);
+    EXPECT_EQ(first_of(p.s, 12).then_command(12).at, 60U);
+    EXPECT_EQ(nth_of(p.s, 3, 11).at, 90U);
+    EXPECT_EQ(sequences(p.s, 2, 10, {11, 12}).at, 60U);
+
+    const trail lost = nth_of(p.s, 4, 11);
+    EXPECT_FALSE(lost || lost.then(11) || lost.here().then(11) || lost.then_each({11}) || lost.then_command(11));
+
+    EXPECT_TRUE(apart(first_of(p.s, 12), nth_of(p.s, 2, 11), 40, 40));
+    EXPECT_FALSE(apart(nth_of(p.s, 2, 11), first_of(p.s, 12), 0));
+    EXPECT_FALSE(precedes(first_of(p.s, 11), lost) || precedes(first_of(p.s, 11), first_of(p.s, 11)));
+    EXPECT_TRUE(near_end(p.s, nth_of(p.s, 3, 11), kw({11}).size()));
+    EXPECT_FALSE(near_end(p.s, nth_of(p.s, 3, 11), kw({11}).size() - 1) || near_end(p.s, lost, 1000));
+}
+
+TEST(script_cursors, answer_like_a_fresh_search) {
+    const tree_id pair[] = {11, 12};
+    const std::string tokens[] = {kw({11}), kw({12}), flat({30})};
+    const auto scripts = text_samples::random_texts({tokens[0], tokens[1], tokens[2], "-", "-------"});
+    for (const std::string& script : std::span(scripts).first(200)) {
+        const prepared p(in_page(script));
+        flat_cursor keyword(p.s, script, 30);
+        sequence_cursor pairs(12, pair);
+        for (position at = 0; at <= script.size() + 1; ++at) {
+            ASSERT_EQ(keyword.from(at), script.find(tokens[2], at)) << script;
+            ASSERT_EQ(pairs.after(follow(p.s, at)).at, follow(p.s, at).then_within(12, pair).at) << script;
+        }
+    }
+}
+
+TEST(flat_terms, search_any_text) {
+    const page p("");
+    const std::string text = flat({30, 31, 30});
+    EXPECT_EQ(find_flat(p.s, text, 30, 1), flat({30, 31}).size());
+    EXPECT_EQ(find_flat(p.s, text, 30, not_found), not_found);
+    EXPECT_TRUE(contains_in_order(p.s, text, {31, 30}) && contains_times(p.s, text, 30, 2));
+    EXPECT_FALSE(contains_in_order(p.s, text, {31, 31}) || contains_times(p.s, text, 30, 2, 1));
+    EXPECT_TRUE(contains_all(p.s, text, {31, 30}) && contains_any(p.s, text, {32, 31}));
+    EXPECT_FALSE(contains_all(p.s, text, {31, 32}) || contains_none(p.s, text, {32, 31}));
+
+    EXPECT_TRUE(begins_with(p.s, text, 30) && equals(p.s, flat({30}), 30) && begins_alike(p.s, text, 31, 3));
+    EXPECT_FALSE(begins_with(p.s, text, 31) || equals(p.s, text, 30) || begins_alike(p.s, text, 30, 10));
+    EXPECT_FALSE(begins_with(p.s, head(text, 3), 30) || begins_with(p.s, {}, 30) || contains(p.s, {}, 30));
+}
+
+TEST(flat_terms, remember_each_keyword_on_its_own) {
+    const prepared p(in_page(flat({30})));
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_TRUE(has_flat(p.s, {30}) && has_any_flat(p.s, {31, 30}) && lacks_flat(p.s, {31, 32}));
+        EXPECT_FALSE(has_flat(p.s, {30, 31}) || lacks_flat(p.s, {31, 30}));
+    }
+}
+
+TEST(flat_terms, a_dotted_chain_needs_its_segments_at_consecutive_dots) {
+    const std::pair<std::string, bool> cases[] = {
+        {flat({30}) + "a" + flat({378}) + "b" + flat({382}), true},
+        {flat({30, 378}) + ".x" + flat({382}), false},
+        {flat({30, 378}), false},
+        {flat({31, 378, 382}), false},
+        {flat({30, 382, 31, 378, 382}), true},
+        {flat({30, 382, 30, 378, 382}), false}, // only the retry keyword gets a second try
+        {flat({30}) + text_samples::flood_of(flat({31})) + flat({382, 31, 378, 382}), true},
+    };
+    for (const auto& [script, holds] : cases)
+        EXPECT_EQ(has_dotted_chain(prepared(in_page(script)).s, 30, 31, {378, 382}), holds) << head(script, 80);
+}
+
+TEST(flat_terms, the_copy_without_spaces_is_given_back_and_may_be_refused) {
+    const std::string script = flat({30}).insert(2, " ");
+    prepared p(in_page(script));
+    const std::size_t blocks = p.session.seen.blocks_held;
+    EXPECT_TRUE(has_any_flat_without_spaces(p.s, {31, 30}));
+    EXPECT_FALSE(has_any_flat_without_spaces(p.s, {31}));
+    EXPECT_EQ(p.session.seen.blocks_held, blocks);
+    EXPECT_EQ(script_text(p.s), script);
+
+    p.session.refuse_allocation(1);
+    EXPECT_FALSE(has_any_flat_without_spaces(p.s, {30}));
+    EXPECT_NE(p.host.status, TALMIRON_OK);
+}
+
+TEST(byte_terms, step_over_what_they_have_counted) {
+    EXPECT_EQ(count_hex_pairs("a1B2c3-d", 2), 3U);
+    EXPECT_EQ(count_hex_pairs("a1B2c3-d", 3), 2U);
+    EXPECT_EQ(count_hex_escapes(R"(\x\x\x41\x)"), 3U);
+    EXPECT_EQ(end_of_numeric_data("a12, \xff:3", 1), 6U);
+    EXPECT_EQ(end_of_numeric_data("a12", 1), 3U);
+}
+
+TEST(snippet_terms, judge_each_snippet_alone_and_undecoded) {
+    const prepared p("<b onclick='" + flat({30}) + "'>" + in_page(flat({31}) + "%2d" + flat({32})));
+    const std::size_t size = flat({31, 32}).size() + 3;
+    EXPECT_TRUE(snippet_holds(p.s, size, size, {31, 32}));
+    EXPECT_FALSE(snippet_holds(p.s, 0, size - 1, {31}) || snippet_holds(p.s, 0, unlimited, {30, 31}));
+
+    text_test* const has_escape = [](const scan&, string_view text) { return contains(text, "%"); };
+    EXPECT_TRUE(some_snippet(p.s, 0, size, has_escape));
+    EXPECT_FALSE(some_snippet(p.s, size + 1, unlimited, has_escape));
+    EXPECT_EQ(owner_of_first_snippet(p.s, has_escape), first_tag(p.s, tag::script));
+}
+
+TEST(element_terms, the_first_named_element_chooses_the_snippet) {
+    const prepared p("<div id='absent'><div id='late'><div id='early'><span id='other'>" + in_page("early") +
+                     in_page("late;1") + in_page("late;2"));
+    element_test* const is_div = [](const scan&, const html_object& object) { return object.tag_id == tag::div; };
+    element_test* const is_span = [](const scan&, const html_object& object) { return object.tag_id == tag::span; };
+    EXPECT_EQ(snippet_naming_element(p.s, is_div), "late;1");
+    EXPECT_TRUE(script_names_element(p.s, is_div));
+    EXPECT_FALSE(script_names_element(p.s, is_span) || present(snippet_naming_element(p.s, is_span)));
+}
+
+} // namespace
+} // namespace talmiron::test
