@@ -40,7 +40,7 @@ struct linked {
 // statement, so keep a list that needs a name in an array, never in a variable of this type.
 template <class Item>
 struct list_of : std::span<const Item> {
-    using std::span<const Item>::span;
+    using std::span<const Item>::span; // NOLINT(modernize-use-equals-default): misreads inherited constructors
 
     constexpr list_of(std::initializer_list<Item> items) : std::span<const Item>(items.begin(), items.size()) {}
 };
