@@ -25,6 +25,7 @@ TEST(script_prologue, decodes_and_normalises) {
         {"xx('ifmmp');", "xx('ifmmp');"},           // no shift without a round
         {"%2dxx('a\1b&11c');z", "-ww'&`ab');z"},    // nor do the shift's NULs cut anything off
         {"&#65;b", "ab"},                           // references can bring back what the first normaliser took out
+        {"b&#65;", "ba"},
         {"a&#9;b&#10;c&#13;d", "a b c d"},
         {"a&#32; b", "a b"},
         {" a </script><script> </script><script> b ", "a b "},
