@@ -6,9 +6,7 @@ namespace talmiron {
 namespace {
 
 struct flag_weight {
-    std::uint8_t word;
-    std::uint32_t mask;
-    std::uint8_t points;
+    std::uint32_t word, mask, points;
 };
 
 // A flag that is not listed weighs nothing. Each word starts a new line.

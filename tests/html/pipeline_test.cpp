@@ -1,7 +1,7 @@
 // What the pipeline leaves besides single findings: content flags, the order of hits, the score and the URL report.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "html/analysis/analyses.h"
@@ -174,7 +174,7 @@ TEST(pipeline, a_refused_allocation_shows_in_the_status) {
     }
 }
 
-// The limit is far above linear time even under a sanitizer or an emulator, and far below quadratic time.
+// Measured against the parser's processor time, so that neither a sanitizer nor a busy machine moves the limit.
 TEST(pipeline, floods_take_linear_time) {
     constexpr std::size_t many = 60000;
     const string long_text = filler(600000);
@@ -189,10 +189,11 @@ TEST(pipeline, floods_take_linear_time) {
             numbered(many, "<object classid=a type=b codebase=c id=", ">"),
     };
     for (const string& html : floods) {
+        const std::clock_t start = std::clock();
         const page p(html, {.level = 4});
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t parsed = std::clock();
         htmlh_analyze_tree(p.s);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << html.substr(0, 60);
+        EXPECT_LT((std::clock() - parsed) / 50, parsed - start) << html.substr(0, 60);
     }
 }
 
