@@ -12,7 +12,7 @@ namespace talmiron {
 namespace {
 
 html_object* add_object(html_parse_scratch& scratch, tag id, bool closing, position start, position end) {
-    html_object* object = make<html_object>(scratch.pool);
+    auto* object = make<html_object>(scratch.pool);
     if (!object)
         return nullptr;
     object->tag_id = id;
@@ -107,7 +107,7 @@ bool join_texts(const Record* first, text_buffer& joined, sm_pool& pool) {
 
 html_tree* htmlh_create_tree(const h3_engine& engine, string_view text, std::size_t length, std::uint32_t flags,
                              sm_pool& pool) {
-    html_tree* doc = make<html_tree>(pool);
+    auto* doc = make<html_tree>(pool);
     if (!doc)
         return nullptr;
     doc->parse_flags = flags;
