@@ -43,12 +43,8 @@ int parse_level(const std::string& text) {
 }
 
 container parse_origin(const std::string& text) {
-    if (text == "pdf")
-        return pdf_container();
-    if (text == "swf")
-        return swf_container();
-    if (text == "chm")
-        return chm_container();
+    if (const auto origin = container_named(text))
+        return *origin;
     throw usage_error("--origin takes pdf, swf or chm, not '" + text + "'");
 }
 

@@ -86,4 +86,12 @@ std::string_view object::memory(std::uint64_t offset, std::size_t count) const {
     return bytes.substr(static_cast<std::size_t>(std::min(offset, size_)), count);
 }
 
+std::string load_file(const std::string& path) {
+    const object file = object::open(path);
+    std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+    if (file.read(0, bytes) != bytes.size())
+        throw std::runtime_error(path + " could not be read whole");
+    return bytes;
+}
+
 } // namespace talmiron::stand_in

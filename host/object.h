@@ -59,4 +59,7 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// A whole file. Throws as object::open does.
+std::string load_file(const std::string& path);
+
 } // namespace talmiron::stand_in

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace talmiron::stand_in {
 
@@ -30,6 +31,16 @@ inline container swf_container() {
 
 inline container chm_container() {
     return {.family = 1, .kind = 30, .type = "CHM"};
+}
+
+inline std::optional<container> container_named(std::string_view name) {
+    if (name == "pdf")
+        return pdf_container();
+    if (name == "swf")
+        return swf_container();
+    if (name == "chm")
+        return chm_container();
+    return std::nullopt;
 }
 
 // The things that a host may answer with null.

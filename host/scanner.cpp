@@ -1,6 +1,7 @@
 #include "host/scanner.h"
 
 #include <array>
+#include <sstream>
 #include <stdexcept>
 
 #include <dlfcn.h>
@@ -32,6 +33,16 @@ void* module_file::required_symbol(const char* name) const {
 
 const module_operations& module_file::operations() const {
     return *function<decltype(module_get_api)>("module_get_api")();
+}
+
+std::string describe(const outcome& scan) {
+    std::ostringstream text;
+    text << "result " << scan.result << ", status " << scan.status << ", name '" << scan.name << "', rules";
+    for (const std::uint32_t number : scan.asked)
+        text << ' ' << number;
+    for (const reported_url& url : scan.urls)
+        text << ", URL " << url.source_flags << ' ' << url.attribute_flags << " '" << url.text << '\'';
+    return text.str();
 }
 
 scanner::scanner(const std::string& module_path) : file_(module_path), operations_(file_->operations()) {

@@ -43,6 +43,10 @@ struct outcome : activity {
     [[nodiscard]] bool suspicious() const { return (result & RESULT_SUSPICIOUS) != 0; }
 };
 
+// The verdict, the status, the rules asked about and the reported URLs: a text by which two scans can be compared,
+// also between targets.
+std::string describe(const outcome& scan);
+
 class scanner {
 public:
     // Both throw std::runtime_error when the engine cannot be set up. The second is for a module that is linked in.

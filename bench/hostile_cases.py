@@ -1,0 +1,300 @@
+"""Writes hostile objects to standard output, for talmiron-hostile: hostile_cases.py DATA_FOLDER [PATTERN]
+
+Each is as large as an object can be and still be read whole. Keywords are named by number and spelled from the data
+folder; a case that needs an open one is left out. With a pattern, only the cases whose names match it are written.
+Texts are strings with one character for each byte.
+"""
+import itertools
+import random
+import re
+import sys
+from collections import Counter
+from typing import NamedTuple
+
+from rule_sketches import read_sketches, read_texts
+from data_file import run
+
+SIZE = 1_228_799
+# The whole of an object is read only when this word stands near its end.
+ENDING = "script"
+
+PAGE = "<html><script>;</script>"
+SCRIPT = "<html><body><script>"
+# A quoted value runs on past its tag, and a bare one past an escaped space, so what follows this lies in six snippets
+# at once: the element, a value for each kind of quote, and as many bare values as a tag's length budget allows. It may
+# hold no quote, no '>' and no space.
+SIXFOLD = "<p onclick=\"><p onclick='><p onclick=`><p xxxxxxxxxxxxxxxx onclick=\\ onkeyup=\\ "
+
+
+class Case(NamedTuple):
+    """`start`, then as much of the flood as fits, then `end`. In a flood, each `@@` becomes a running number."""
+    name: str
+    start: str
+    flood: str
+    end: str = ""
+    origin: str = "-"
+
+    def spell(self):
+        room = SIZE - len(self.start) - len(self.end) - len(ENDING)
+        if "@@" in self.flood:
+            middle = "".join(self.flood.replace("@@", f"{n:x}") for n in range(room // len(self.flood) + 16))
+        else:
+            middle = self.flood * (room // len(self.flood) + 1)
+        return (self.start + middle[:room] + self.end + ENDING).encode("latin-1")
+
+
+class Keywords:
+    """Spells keywords; an open one raises KeyError."""
+
+    def __init__(self, data_folder):
+        self.texts = read_texts(data_folder)
+
+    def spell(self, keywords):
+        return "".join(self.texts[keyword] for keyword in keywords)
+
+    def tree(self, *numbers):
+        return self.spell(("tree", number) for number in numbers)
+
+    def flat(self, *numbers):
+        return self.spell(("flat", number) for number in numbers)
+
+    def known(self, keywords):
+        return [keyword for keyword in keywords if keyword in self.texts]
+
+
+def shuffled(pieces):
+    """A flood of the pieces in an order that no branch predictor learns."""
+    return "".join(random.Random(1).choices(pieces, k=50_000))
+
+
+def bare(text):
+    """The text with those bytes escaped that would end an attribute's value."""
+    return re.sub(r"[ \"'`<>]", lambda byte: f"%{ord(byte[0]):02x}", text)
+
+
+def nested_escape(depth):
+    return "%" + "25" * (depth - 1) + "41"
+
+
+def markup_cases(_):
+    floods = [
+        "<", "<a>", "</a>", "</>", "<x>", "<xyzzy", "<a", "<a ", "<?php", "<?php?", "<!--", "<![cdata[", "\"", "'",
+        "\0", " ", "<a href=\"", "<a href='x\\", "<p id=`>", "<a x>", "<img x>", "<input " + "o " * 100 + ">",
+        "<input " + "onclic " * 100 + ">", "#@~^", "#@~^12345678x^#~@", "#@~^12345678@",
+        *(f"<{tag}>" for tag in "html body iframe script style textarea input object meta form embed td".split()),
+        "</html>", "<script>;", "<style>@*", "<style>/*", "<textarea>xxx", "<p id=a>", "<p style=a>", "<p onclick=a>",
+        "<p id=&#97;>", "<td width=1 height=1>", "<a href=a>", "<a href=%41>", "<a href=&#97;>", "<a href=mocha:a>",
+        "<a href=//a@b>", "<img src=a dynsrc=a lowsrc=a>", "<iframe src=a>", "<iframe src=@@>", "<body id=@@>",
+        "<object classid=a id=a type=a codebase=a>", "<meta name=a content=a http-equiv=a>",
+        "<script src=http://@@.example/a.exe>", "<a href=http://example.com/><input></a>",
+        "<a href=http://@@.example><table><tr><td>", "<iframe src=a width=0 height=9></iframe>",
+        "<p onclick=\"><p onclick='><p onclick=`>",
+    ]
+    for flood in floods:
+        yield Case(f"markup: {flood[:60]!r}", PAGE, flood)
+    yield Case("markup: '<?php', closed at the end", PAGE, "<?php", "?>")
+    yield Case("markup: '<xyzzy', closed at the end", PAGE, "<xyzzy ", ">")
+    yield Case("markup: one tag of word starts", PAGE + "<input ", "o s c t i v ", ">")
+    yield Case("markup: all tags in no order", PAGE, shuffled([f"<{tag}>" for tag in "a b i p q s u br td li".split()]))
+    yield Case("markup: links far behind their form", PAGE + "<form action=http://example.net/>",
+               "<a href=http://example.com/><input></a>")
+    yield Case("markup: closing html tags, then an iframe", PAGE, "</html>", "<iframe>")
+
+
+def iframe_cases(_):
+    hidden = "<body><iframe width=1 height=1 src=http://{}/>"
+    for kind, number in (("equal", "1"), ("distinct", "@@")):
+        for ending in ("example", "cn", "la"):
+            yield Case(f"iframes: {kind} servers in .{ending}", PAGE, f"<iframe src=http://{number}.{ending}>")
+        yield Case(f"iframes: hidden, {kind} servers", PAGE, hidden.format(f"{number}.example"))
+        yield Case(f"iframes: among links, {kind} servers", PAGE,
+                   hidden.format(f"i{number}.example") + f"<a href=http://a{number}.example>")
+        yield Case(f"iframes: mixed with all else, {kind} servers and ids", PAGE,
+                   f"<body id=b{number}><iframe width=1 height=1 src=http://i{number}.example/></iframe>"
+                   f"<a href=http://a{number}.example><input id=i{number} value=v></a>"
+                   f"<textarea id=t{number} style=s></textarea><script>s{number}</script>")
+    yield Case("iframes: long URLs that differ at the end", PAGE, "<iframe src=http://example.com/" + "a" * 200 + "@@>")
+    yield Case("iframes: long servers that differ at the start", PAGE,
+               hidden.format("@@" + "a" * 500) + "<a href=http://" + "a" * 600 + ">")
+    yield Case("iframes: one server as long as the object", PAGE + hidden.format("a")[:-2], "ab", ">")
+    overlapping = "".join(f"<body><iframe width=1 height=1 src={quote}http:>" for quote in "\"'`")
+    yield Case("iframes: three servers as long as the object, and a link's", PAGE + overlapping + "<a href=http:", "ab",
+               ">")
+    yield Case("iframes: three servers as long as the object, in a longer one",
+               PAGE + "<a href=\"http:>" + overlapping.replace('"', "") + "<iframe src=http:", shuffled("ab"), ">")
+
+
+def value_cases(words):
+    places = {
+        "link": "<a href=http://", "link without scheme": "<a href=", "script URL": "<a href=javascript:",
+        "iframe": "<body><iframe width=1 height=1 src=http://", "script source": "<script src=http://example.com/",
+        "style": "<p style=", "width": "<iframe width=", "class id": "<object classid=",
+    }
+    for place, start in places.items():
+        for flood in ("a", ".", "/", "1.", "a.a@", "%25", "&#", "&#37;", "/*", "<!--"):
+            yield Case(f"value: {flood!r} in one {place}", PAGE + start, flood, ".cn>")
+
+    # The longest exclusion lists of URLs, on as many overlapping ones as there can be.
+    misses = near_misses(words, [keyword for keyword in words.texts if keyword[0] == "flat"]).replace("/", "")
+    for name, tag, ending in (("iframes", "<iframe src=", ".cn"), ("scripts", "<script src=", "/a.exe")):
+        start = PAGE + "".join(f"{tag}{quote}http:a>" for quote in "\"'`") + f"{tag}http:"
+        yield Case(f"value: overlapping sources of {name}", start, re.sub("[%?#:]", "", misses), ending + "\"'`>")
+    yield Case("value: overlapping styles", PAGE + "<style>" + SIXFOLD.replace("onclick", "style"), misses, ">")
+
+
+def decoder_cases(_):
+    floods = ["%", "%25", "%41", "%u9090", "%00", "&#", "&#1", "&#37;", "&#x25;", "\\x41", "+", "a", "0", "1,", ".",
+              "::", "xx(", nested_escape(16), nested_escape(16) + "%x" * 8, nested_escape(4), "a1" * 14 + ";"]
+    for flood in floods:
+        yield Case(f"script: {flood!r}", SCRIPT + nested_escape(17), flood)
+        yield Case(f"script: {flood!r}, sixfold", SCRIPT + nested_escape(17) + SIXFOLD, flood, ">")
+    for flood in ("'+'", "\" + ", "+ ", "xx('", "xx('');", "A \t\n", "\"'"):
+        yield Case(f"script: {flood!r}", SCRIPT + "%41", flood)
+    yield Case("script: one '%' nested throughout", SCRIPT + "%", "25")
+    yield Case("script: one '%' nested throughout, sixfold", SCRIPT + SIXFOLD + "%", "25", ">")
+    mixed = shuffled(["%", "%x", "%4", "%25", "%2525", "%20", "%0a", "a", "+", "&#37;"])
+    yield Case("script: escapes in no order", SCRIPT + nested_escape(17), mixed)
+    yield Case("script: escapes in no order, sixfold", SCRIPT + nested_escape(17) + SIXFOLD, mixed, ">")
+
+
+def near_misses(words, keywords):
+    """Text on which a search for any of the keywords skips little and finds nothing."""
+    pieces = [re.sub(r"[ \"'`<>%&\\]", "", words.texts[keyword][1:]) for keyword in words.known(keywords)]
+    return shuffled([piece + "_" for piece in pieces] or ["_"])
+
+
+def keyword_cases(words):
+    tree = {text: keyword for keyword, text in words.texts.items() if keyword[0] == "tree"}
+    shortest = sorted(tree, key=len)
+
+    def matches_per_byte(text):
+        flood = text * (200 // len(text) + 2)
+        return sum(flood.startswith(other, at) for other in tree for at in range(len(text))) / len(text)
+
+    def period(text):
+        return next(text[:n] for n in range(1, len(text) + 1) if text.startswith(text[n:]))
+
+    floods = {f"tree {tree[text][1]}": period(text)
+              for text in sorted(tree, key=lambda text: -matches_per_byte(period(text)))[:5]}
+    floods["the shortest in no order"] = shuffled(shortest[:50])
+    floods["all in no order"] = shuffled(shortest)
+    floods["all without their last byte"] = shuffled([text[:-1] for text in shortest])
+    for number in (643, 1262, 1266):
+        if ("tree", number) in words.texts:
+            floods[f"tree {number} and a name"] = words.tree(number) + "a1" * 3 + ";"
+            floods[f"tree {number}"] = words.tree(number)
+    for name, flood in floods.items():
+        yield Case(f"keywords: {name}", SCRIPT, flood)
+        yield Case(f"keywords: {name}, in script and style", SCRIPT + "<style>", flood)
+        plain = re.sub(r"[ \"'`<>]", "", flood)
+        yield Case(f"keywords: {name}, sixfold", SCRIPT + SIXFOLD, plain or "_", ">")
+
+
+def element_cases(words):
+    """Rules that search texts of many elements in many others."""
+    def body_ids():
+        yield Case("ids: bodies among scripts", PAGE, "<body id=@@><script>" + words.flat(349) + "@@x")
+        yield Case("ids: bodies in one script of probes", SCRIPT, "<body id=@@>" + words.flat(349))
+        yield Case("ids: bodies in one script", SCRIPT + words.flat(349), "<body id=@@>")
+        yield Case("ids: long ones of bodies", SCRIPT + words.flat(349), "<body id=@@" + "a" * 900 + ">")
+
+    def input_ids():
+        start = SCRIPT + words.tree(1045, 109, 423, 78, 63, 124) + "</script>"
+        value = f" value=\"{words.flat(1421)}\">"
+        yield Case("ids: inputs among scripts", start, "<input id=i@@" + value + "<script>i_</script>")
+        yield Case("ids: long ones of inputs", start + "<script>", "<input id=@@" + "a" * 500 + value)
+
+    def stores():
+        yield Case("ids: hidden textareas", SCRIPT + "<div>", f"<textarea id=@@ style=\"{words.flat(82, 343)}\">")
+        yield Case("ids: hidden inputs", SCRIPT, f"<input id=@@ type={words.flat(80)} value={'a' * 101}>")
+
+    for cases in (body_ids, input_ids, stores):
+        try:
+            yield from cases()
+        except KeyError:
+            pass
+
+
+def large_sketches(words):
+    """The rules whose keywords have texts, and which a large object can meet."""
+    return [sketch for sketch in read_sketches() if words.known(sketch.wanted) == sketch.wanted
+            and min(sketch.most.get("size", SIZE), sketch.most.get("length", SIZE)) >= SIZE]
+
+
+def only(vocabulary, keywords):
+    return [keyword for keyword in keywords if keyword[0] == vocabulary]
+
+
+def opening_for(sketch, words):
+    if "is_script_file" in sketch.gates:
+        return words.tree(643)
+    return "".join(f"<{tag}>" for tag in [*sketch.opening_tags, *sketch.tags, "q", "q", "script"])
+
+
+def walk_cases(words):
+    """For each sequence and walk: its start repeated, with the rule's gates met and the rest far behind."""
+    for sketch in large_sketches(words):
+        origin = "pdf" if "from_pdf" in sketch.gates else "swf" if "from_swf" in sketch.gates else "-"
+        opening, everything = opening_for(sketch, words), words.spell(sketch.wanted)
+        for start in dict.fromkeys(sketch.starts):
+            gates = words.spell(only("tree", sketch.wanted)) if start[0] == "flat" else ""
+            yield Case(f"walk: {sketch.name}, {start[0]} {start[1]} repeated", opening + gates, words.texts[start],
+                       "_" * 3000 + everything, origin)
+        if sketch.starts and len(sketch.wanted) > 1:
+            yield Case(f"walk: {sketch.name}, all but the last repeated", opening, words.spell(sketch.wanted[:-1]),
+                       "_" * 3000 + everything, origin)
+
+
+def compatible_rules(sketches):
+    """Many rules that can all get as far as their searches of the text, the busiest first."""
+    chosen, wanted, barred = [], set(), set()
+    for sketch in sorted(sketches, key=lambda sketch: -len(only("flat", {*sketch.wanted, *sketch.barred}))):
+        if not wanted & sketch.barred and not (barred | sketch.barred) & set(sketch.wanted):
+            chosen.append(sketch)
+            wanted.update(sketch.wanted)
+            barred.update(sketch.barred)
+    return chosen
+
+
+def open_gate_cases(words):
+    """As many rules as possible search the whole text. The flat keywords that they need stand at its very end."""
+    sketches = large_sketches(words)
+    barred = set().union(*(sketch.barred for sketch in sketches))
+    wanted = [keyword for sketch in sketches for keyword in sketch.wanted]
+    choices = {
+        "every tree keyword": only("tree", words.texts) + wanted,
+        "all wanted and none excluded": [keyword for keyword in wanted if keyword not in barred],
+        "the busiest rules": [keyword for sketch in compatible_rules(sketches) for keyword in sketch.wanted],
+    }
+    searched = words.known(sorted(only("flat", barred | set(wanted))))
+    # A search moves on by one byte only where it meets its keyword's last byte but one.
+    slowest_bytes = Counter(words.texts[keyword][-2] for keyword in searched if words.texts[keyword][-2].isalnum())
+    floods = {"near misses": near_misses(words, searched), "digits": shuffled("0123456789,"),
+              **{f"a run of {byte!r}": byte for byte, _ in slowest_bytes.most_common(1)}}
+
+    for (choice, keywords), (filling, flood) in itertools.product(choices.items(), floods.items()):
+        gates = bare(words.spell(only("tree", keywords)))
+        end = bare(words.spell(dict.fromkeys(only("flat", keywords))))
+        name = f"open gates: {choice}, {filling}"
+        yield Case(f"{name}, page", SCRIPT + gates, flood, end)
+        yield Case(f"{name}, script file", "var " + gates, flood, end)
+        yield Case(f"{name}, from a PDF", "var " + gates, flood, end, "pdf")
+        yield Case(f"{name}, from Flash", "var " + gates, flood, end, "swf")
+        yield Case(f"{name}, many snippets", SCRIPT + gates, "<script>" + (flood * 1500)[:1490], end)
+        yield Case(f"{name}, sixfold from a PDF", SCRIPT + gates + nested_escape(17) + SIXFOLD, flood, f"><script>{end}",
+                   "pdf")
+
+
+def main(data_folder, pattern=""):
+    words, output = Keywords(data_folder), sys.stdout.buffer
+    for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases, walk_cases,
+                  open_gate_cases):
+        for case in cases(words):
+            if re.search(pattern, case.name):
+                spelled = case.spell()
+                output.write(f"{len(spelled)} {case.origin} {case.name}\n".encode() + spelled)
+    output.write(b"0\n")
+
+
+if __name__ == "__main__":
+    run(main)

@@ -1,0 +1,153 @@
+// talmiron-speed MODULE CORPUS: times the module on real pages and scripts, in memory and at the default level.
+// The exit code is 1 when a target is missed, and 2 when nothing could be measured.
+#include "bench/timing.h"
+#include "host/scanner.h"
+
+#include <atomic>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <thread>
+
+namespace talmiron::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using stand_in::scanner;
+
+constexpr int rounds = 15;
+
+constexpr double most_yardsticks_for_pages = 6;
+constexpr double most_yardsticks_for_scripts = 9;
+constexpr double least_gain_of_four_threads = 3.5;
+constexpr double most_set_up_milliseconds = 20;
+
+struct sample {
+    std::string name;
+    std::string bytes;
+    std::size_t bytes_read = 0; // by the module
+};
+
+using samples = std::vector<sample>;
+
+samples load(const fs::path& folder, std::string_view extension) {
+    std::vector<fs::path> paths;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_symlink() && entry.is_regular_file() && entry.path().extension() == extension)
+            paths.push_back(entry.path());
+    if (paths.empty())
+        throw std::runtime_error("nothing to scan in " + folder.string());
+    std::sort(paths.begin(), paths.end());
+
+    samples loaded;
+    for (const fs::path& path : paths)
+        loaded.push_back({path.filename(), stand_in::load_file(path)});
+    return loaded;
+}
+
+stand_in::outcome scan(const scanner& module, const sample& file) {
+    return module.scan(file.bytes, {.name = file.name, .junk_in_blocks = false});
+}
+
+// Notes how much of each file is read, and folds all that the host is told into the digest.
+std::uint64_t first_pass(const scanner& module, samples& files, std::uint64_t digest) {
+    for (sample& file : files) {
+        const stand_in::outcome answer = scan(module, file);
+        if (answer.status != TALMIRON_OK)
+            throw std::runtime_error("the scan of " + file.name + " failed");
+        file.bytes_read = static_cast<std::size_t>(answer.bytes_read);
+        digest = fnv1a(stand_in::describe(answer) + '\n', digest);
+    }
+    return digest;
+}
+
+bool report(std::string_view what, double figure, std::string_view unit, double target, bool met) {
+    std::cout << std::left << std::setw(20) << what << std::right << std::fixed << std::setprecision(2) << std::setw(7)
+              << figure << ' ' << unit << " (target " << std::defaultfloat << target << (met ? ")\n" : ", MISSED)\n");
+    return met;
+}
+
+bool time_files(const scanner& module, std::string_view what, const samples& files, double target) {
+    // The two take turns, so that both meet the same changes of the processor's speed.
+    double scans = std::numeric_limits<double>::max();
+    double yardstick = scans;
+    for (int round = 0; round < rounds; ++round) {
+        scans = std::min(scans, seconds_of([&] {
+                             for (const sample& file : files)
+                                 scan(module, file);
+                         }));
+        yardstick = std::min(yardstick, seconds_of([&] {
+                                 for (const sample& file : files)
+                                     yardstick_pass(std::string_view(file.bytes).substr(0, file.bytes_read));
+                             }));
+    }
+
+    double bytes = 0;
+    for (const sample& file : files)
+        bytes += static_cast<double>(file.bytes_read);
+    const bool met = report(what, scans / yardstick, "yardsticks", target, scans / yardstick <= target);
+    std::cout << std::fixed << "    " << files.size() << " files, " << bytes / 1e6 << " MB read, "
+              << scans * 1e9 / bytes << " ns a byte, yardstick " << yardstick * 1e9 / bytes << " ns a byte\n";
+    return met;
+}
+
+// The threads share the files as a host's workers would: each takes the next one that is waiting.
+double seconds_on_threads(const scanner& module, const samples& files, std::size_t thread_count) {
+    constexpr std::size_t passes = 4; // enough work to make the threads' start and end count for little
+    std::atomic<std::size_t> next = 0;
+    return seconds_of([&] {
+        std::vector<std::jthread> threads(thread_count);
+        for (std::jthread& thread : threads)
+            thread = std::jthread([&] {
+                for (std::size_t turn = next++; turn < passes * files.size(); turn = next++)
+                    scan(module, files[turn % files.size()]);
+            });
+    });
+}
+
+bool time_threads(const scanner& module, const samples& files) {
+    double one = std::numeric_limits<double>::max();
+    double four = one;
+    for (int round = 0; round < rounds; ++round) {
+        one = std::min(one, seconds_on_threads(module, files, 1));
+        four = std::min(four, seconds_on_threads(module, files, 4));
+    }
+    return report("Four threads", one / four, "times one", least_gain_of_four_threads,
+                  one / four >= least_gain_of_four_threads);
+}
+
+bool time_set_up(const std::string& module_path) {
+    const stand_in::module_file file(module_path);
+    const double milliseconds = 1000 * best_seconds_of(rounds, [&] { const scanner fresh(file.operations()); });
+    return report("Set-up, tear-down", milliseconds, "ms", most_set_up_milliseconds,
+                  milliseconds <= most_set_up_milliseconds);
+}
+
+bool run(const std::string& module_path, const fs::path& corpus) {
+    const scanner module(module_path);
+    samples pages = load(corpus / "htmlparser-benchmark/files", ".html");
+    samples scripts = load(corpus / "wordpress", ".js");
+    const std::uint64_t digest = first_pass(module, scripts, first_pass(module, pages, fnv_start));
+
+    bool met = time_files(module, "Saved web pages", pages, most_yardsticks_for_pages);
+    met &= time_files(module, "WordPress's scripts", scripts, most_yardsticks_for_scripts);
+    met &= time_threads(module, pages);
+    met &= time_set_up(module_path);
+    std::cout << "Digest of all answers: " << std::hex << std::setfill('0') << std::setw(16) << digest << '\n';
+    return met;
+}
+
+} // namespace
+} // namespace talmiron::bench
+
+int main(int argc, char** argv) {
+    try {
+        if (argc != 3)
+            throw std::runtime_error("expected the module's path and the corpus folder");
+        return talmiron::bench::run(argv[1], argv[2]) ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "talmiron-speed: " << error.what() << '\n';
+        return 2;
+    }
+}
