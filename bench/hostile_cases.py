@@ -19,7 +19,9 @@ SIZE = 1_228_799
 ENDING = "script"
 
 PAGE = "<html><script>;</script>"
-SCRIPT = "<html><body><script>"
+# Both are long enough to keep the keywords behind them from choosing a smaller buffer.
+SCRIPT = "<html><body><q><q><script>"
+SCRIPT_FILE = "var a_script_file_begins_here;"
 # A quoted value runs on past its tag, and a bare one past an escaped space, so what follows this lies in six snippets
 # at once: the element, a value for each kind of quote, and as many bare values as a tag's length budget allows. It may
 # hold no quote, no '>' and no space.
@@ -225,17 +227,17 @@ def only(vocabulary, keywords):
     return [keyword for keyword in keywords if keyword[0] == vocabulary]
 
 
-def opening_for(sketch, words):
+def opening_for(sketch):
     if "is_script_file" in sketch.gates:
-        return words.tree(643)
-    return "".join(f"<{tag}>" for tag in [*sketch.opening_tags, *sketch.tags, "q", "q", "script"])
+        return SCRIPT_FILE
+    return "".join(f"<{tag}>" for tag in [*sketch.opening_tags, *sketch.tags, *"qqqqq", "script"])
 
 
 def walk_cases(words):
     """For each sequence and walk: its start repeated, with the rule's gates met and the rest far behind."""
     for sketch in large_sketches(words):
         origin = "pdf" if "from_pdf" in sketch.gates else "swf" if "from_swf" in sketch.gates else "-"
-        opening, everything = opening_for(sketch, words), words.spell(sketch.wanted)
+        opening, everything = opening_for(sketch), words.spell(sketch.wanted)
         for start in dict.fromkeys(sketch.starts):
             gates = words.spell(only("tree", sketch.wanted)) if start[0] == "flat" else ""
             yield Case(f"walk: {sketch.name}, {start[0]} {start[1]} repeated", opening + gates, words.texts[start],
@@ -277,9 +279,9 @@ def open_gate_cases(words):
         end = bare(words.spell(dict.fromkeys(only("flat", keywords))))
         name = f"open gates: {choice}, {filling}"
         yield Case(f"{name}, page", SCRIPT + gates, flood, end)
-        yield Case(f"{name}, script file", "var " + gates, flood, end)
-        yield Case(f"{name}, from a PDF", "var " + gates, flood, end, "pdf")
-        yield Case(f"{name}, from Flash", "var " + gates, flood, end, "swf")
+        yield Case(f"{name}, script file", SCRIPT_FILE + gates, flood, end)
+        yield Case(f"{name}, from a PDF", SCRIPT_FILE + gates, flood, end, "pdf")
+        yield Case(f"{name}, from Flash", SCRIPT_FILE + gates, flood, end, "swf")
         yield Case(f"{name}, many snippets", SCRIPT + gates, "<script>" + (flood * 1500)[:1490], end)
         yield Case(f"{name}, sixfold from a PDF", SCRIPT + gates + nested_escape(17) + SIXFOLD, flood, f"><script>{end}",
                    "pdf")
