@@ -44,7 +44,9 @@ trial read_trial(std::string_view input) {
         return at < input.size() ? static_cast<std::uint8_t>(input[at]) : 0;
     };
     trial read{input.substr(std::min(header_size, input.size())), {}};
-    read.sound.scan_flags = level_flags[byte(0) % level_flags.size()] | (byte(2) & 2U ? SCAN_WIDE_NAME : 0U);
+    read.sound.scan_flags = level_flags[byte(0) % level_flags.size()];
+    if (byte(2) & 2U)
+        *read.sound.scan_flags |= SCAN_WIDE_NAME;
     read.sound.origin = stand_in::container_named(origins[byte(1) % origins.size()]);
     read.sound.name = byte(2) & 1U ? "object.js" : "object.html";
     read.kind = static_cast<mishap>(byte(3) % mishap_count);
