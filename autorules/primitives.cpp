@@ -50,10 +50,7 @@ bool has_script_tag_before_head(const html_tree& doc) {
 }
 
 bool has_script_tag_after_closing_html(const html_tree& doc) {
-    for (const html_object& html : objects(doc, tag::html))
-        if (html.is_closing)
-            return htmlh_find_tag_forwards(html, tag::script) != nullptr;
-    return false;
+    return has_tag_after_the_page(doc, tag::script);
 }
 
 } // namespace talmiron

@@ -1,10 +1,12 @@
 // Range-for over linked records, and short lists that can be written in braces at a call. Neither owns anything.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <type_traits>
 
 namespace talmiron {
 
@@ -44,5 +46,10 @@ struct list_of : std::span<const Item> {
 
     constexpr list_of(std::initializer_list<Item> items) : std::span<const Item>(items.begin(), items.size()) {}
 };
+
+template <class Value>
+constexpr bool is_one_of(Value value, std::type_identity_t<list_of<Value>> candidates) {
+    return std::ranges::find(candidates, value) != candidates.end();
+}
 
 } // namespace talmiron

@@ -29,13 +29,12 @@ sightings look_for_keywords(string_view text, const strs_tree& tree) {
     const position first_markup = strsizestr(text, "<", text.size());
     sightings seen;
     strs_for_each_match(tree, text, [&](const strs_match& match) {
-        const auto among = [&](tree_ids ids) { return std::ranges::find(ids, match.id) != ids.end(); };
-        seen.veto |= match.at == 0 && among(veto_ids);
-        seen.script_before_markup |= match.at < first_markup && among(script_marker_ids);
-        seen.page_start |= match.at == 0 && among(page_start_ids);
-        seen.html |= among(html_ids);
-        seen.sure_script |= among(sure_script_ids);
-        seen.script_marker |= among(script_marker_ids);
+        seen.veto |= match.at == 0 && is_one_of(match.id, veto_ids);
+        seen.script_before_markup |= match.at < first_markup && is_one_of(match.id, script_marker_ids);
+        seen.page_start |= match.at == 0 && is_one_of(match.id, page_start_ids);
+        seen.html |= is_one_of(match.id, html_ids);
+        seen.sure_script |= is_one_of(match.id, sure_script_ids);
+        seen.script_marker |= is_one_of(match.id, script_marker_ids);
         const bool certain = seen.veto || seen.script_before_markup || (seen.html && match.at >= first_markup);
         return match.at == 0 || !certain;
     });

@@ -100,7 +100,7 @@ void check_script_after_the_page(const scan& s, const html_object& script) {
 }
 
 void check_tag_after_the_page(const scan& s) {
-    const html_object* next = after(first_closing_html(s));
+    const html_object* next = after(first_closing_html(s.doc));
     if (is_iframe_with_own_server(s, next))
         check_iframe_after_the_page(s, *next);
     else if (is_tag(next, tag::script))

@@ -72,7 +72,7 @@ constexpr flag_weight heuristic_flag_points[] = {
 } // namespace
 
 std::int32_t calc_points(const html_tree& doc) {
-    if (std::ranges::any_of(doc.whitelist_flags, [](std::uint32_t marks) { return marks != 0; }))
+    if (is_whitelisted(doc))
         return 0;
     std::uint32_t points = html_report_points(doc);
     for (const flag_weight& flag : heuristic_flag_points)

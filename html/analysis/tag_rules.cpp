@@ -90,9 +90,7 @@ void check_html_tags(const scan& s) {
     if (some_tag(s, tag::html, [&](const html_object& html) { return contains(s, html.tag_text, 418); }))
         whitelist(s, 0, 0x10000);
 
-    // What follows any closing html tag follows the first one.
-    const html_object* page_end = first_closing_html(s);
-    if (level(s, 3) && page_end && htmlh_find_tag_forwards(*page_end, tag::iframe))
+    if (level(s, 3) && has_tag_after_the_page(s.doc, tag::iframe))
         set_flag(s, 13, 0x1);
 }
 

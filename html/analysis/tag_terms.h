@@ -6,11 +6,6 @@
 
 namespace talmiron {
 
-template <class Value>
-constexpr bool is_one_of(Value value, std::type_identity_t<list_of<Value>> candidates) {
-    return std::ranges::find(candidates, value) != candidates.end();
-}
-
 // Stands in for a URL attribute that a tag lacks, so that a rule need not ask first. All its texts are absent.
 inline constexpr url_object no_url = [] {
     url_object url{};
@@ -41,12 +36,6 @@ inline bool a_tag_contains_any(const scan& s, tag id, attribute name, flat_ids k
         const string_view text = attribute_text(object, name);
         return present(text) && contains_any(s, text, keywords);
     });
-}
-
-// Where the page proper ends; null when it is never closed.
-inline const html_object* first_closing_html(const scan& s) {
-    const auto tags = objects(s.doc, tag::html);
-    return std::ranges::find_if(tags, &html_object::is_closing).at;
 }
 
 } // namespace talmiron

@@ -79,6 +79,16 @@ const html_object* htmlh_find_tag_backwards(const html_object& object, tag id) {
     return nearest<&html_object::prev>(object, id);
 }
 
+const html_object* first_closing_html(const html_tree& doc) {
+    const auto tags = objects(doc, tag::html);
+    return std::ranges::find_if(tags, &html_object::is_closing).at;
+}
+
+bool has_tag_after_the_page(const html_tree& doc, tag id) {
+    const html_object* page_end = first_closing_html(doc);
+    return page_end && htmlh_find_tag_forwards(*page_end, id);
+}
+
 bool a_tag_contains(const scan& s, tag id, attribute name, flat_id k) {
     return std::ranges::any_of(objects(s.doc, id), [&](const html_object& object) {
         return flex_search(*s.engine.keywords.flex, attribute_text(object, name), k) != not_found;

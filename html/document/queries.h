@@ -25,6 +25,11 @@ std::uint32_t htmlh_count_tlds_in_html_urls(const html_tree& doc, tld_id id);
 const html_object* htmlh_find_tag_forwards(const html_object& object, tag id);
 const html_object* htmlh_find_tag_backwards(const html_object& object, tag id);
 
+// Where the page proper ends; null when it is never closed.
+const html_object* first_closing_html(const html_tree& doc);
+// Whether such a tag comes anywhere after that.
+bool has_tag_after_the_page(const html_tree& doc, tag id);
+
 // Whether the attribute of some tag of that kind contains the keyword. Walks all those tags.
 bool a_tag_contains(const scan& s, tag id, attribute name, flat_id k);
 

@@ -39,9 +39,8 @@ scheme scheme_of(string_view url) {
 }
 
 bool names_a_server(scheme id) {
-    constexpr std::array with_server = {scheme::http, scheme::https,  scheme::ftp,    scheme::mailto, scheme::mhtml,
-                                        scheme::file, scheme::telnet, scheme::rlogin, scheme::ssh,    scheme::nntp};
-    return std::ranges::find(with_server, id) != with_server.end();
+    return is_one_of(id, {scheme::http, scheme::https, scheme::ftp, scheme::mailto, scheme::mhtml, scheme::file,
+                          scheme::telnet, scheme::rlogin, scheme::ssh, scheme::nntp});
 }
 
 std::optional<script_kind> script_in(const url_object& url) {
