@@ -13,7 +13,7 @@
 namespace talmiron {
 namespace {
 
-// A browser that sniffs for markup looks no further than this.
+// What begins like an executable counts as a page or a script only when its first bytes show it.
 constexpr std::uint32_t executable_probe_size = 512;
 
 std::int8_t heuristic_level(std::uint32_t scan_flags) {

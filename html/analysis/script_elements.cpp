@@ -28,6 +28,7 @@ void check_source(const scan& s, const html_object& script) {
     if (is_one_of(src.scheme, {scheme::none, scheme::other}))
         return;
 
+    // As it stands this never holds: a script's own source is a URL outside the iframes that has this server.
     if (level(s, 3) && has_tags(s, {tag::iframe}) && src.extension == "js" && src.file_stem.size() == 7 &&
         equals(s, language_of(script), 266) && equals(s, attribute_text(script, attribute::type), 419) &&
         equals(s, src.server, 975) && is_server_string_uniq_to_iframes(s, src))
