@@ -36,11 +36,6 @@ bool script_follows_end_of_html(const scan& s) {
                     [](const html_object& html) { return html.is_closing && is_tag(html.next, tag::script); });
 }
 
-bool first_body_has(const scan& s, list_of<attribute> ids) {
-    const html_object* body = first_tag(s, tag::body);
-    return body && has_attributes(*body, ids);
-}
-
 // The first dot after `from`, if it lies `nearest` to `farthest` bytes on and the segment begins there.
 position spaced_segment(const scan& s, position from, std::size_t nearest, std::size_t farthest, flat_id segment) {
     const string_view text = script_text(s);
@@ -177,7 +172,7 @@ void keywords_at_known_sizes(const scan& s) {
         lacks(s, {671, 641, 595, 751, 642, 409, 82, 837, 881, 237}))
         add_evidence(s, 306, detection::packed_script);
     if (size_within(s, 3001, 4499) && starts_with_tags(s, {tag::html, tag::head, tag::script}) &&
-        first_body_has(s, {attribute::style, attribute::onload, attribute::id}) &&
+        first_has_attributes(s, tag::body, {attribute::style, attribute::onload, attribute::id}) &&
         has(s, {78, 130, 343, 249, 253, 102, 184}))
         add_detection(s, 307, detection::packed_script);
 }

@@ -60,7 +60,7 @@ void counts_and_markers(const scan& s) {
         add_evidence(s, 10073, detection::unnamed);
 
     if (level(s, 3) && script_length(s) >= 1001 && count(s, 68) >= 6 && count(s, 1045) >= 6 &&
-        has(s, {78, 1304, 1303}) && contains_times(s, tail(script_text(s), 1), 1624, 52))
+        has(s, {78, 1304, 1303}) && contains_times(s, script_text(s), 1624, 52, 1))
         add_evidence(s, 10074, detection::unnamed);
 
     if (level(s, 4) && script_length(s) > 10000 && count(s, 132) > 5 && count(s, 249) > 5 && count(s, 248) > 5 &&

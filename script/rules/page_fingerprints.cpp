@@ -107,7 +107,7 @@ void large_bare_pages_with_a_body(const scan& s) {
     if (!level(s, 0) || !is_bare_page(s) || !has_tags(s, {tag::body}))
         return;
 
-    if (size_within(s, 80001, 83999) && first_has_attribute(s, tag::body, attribute::onload) &&
+    if (size_within(s, 80001, 83999) && first_has_attributes(s, tag::body, {attribute::onload}) &&
         has_pattern(s, 0x73bfdddf, 31))
         add_detection(s, 344, detection::attack_page);
 
@@ -141,7 +141,7 @@ void bare_pages_with_a_script_after_the_title(const scan& s) {
         add_detection(s, 348, detection::attack_page);
 
     if (size_within(s, 2801, 3499) && in_body && within(in_body->inner_text.size(), 501, 999) &&
-        !first_has_attribute(s, tag::body, attribute::style) && lacks_attributes(*in_body, {attribute::type}) &&
+        !first_has_attributes(s, tag::body, {attribute::style}) && lacks_attributes(*in_body, {attribute::type}) &&
         has(s, {2, 128}) && lacks(s, {353, 424}))
         add_detection(s, 349, detection::attack_page);
 

@@ -6,21 +6,6 @@
 namespace talmiron {
 namespace {
 
-// Whether some match of `second` starts at a match of `first`, or at most `reach` bytes after it.
-bool has_flat_pair_within(const scan& s, std::size_t reach, flat_id first, flat_id second) {
-    const string_view text = script_text(s);
-    for (position at = find_flat(s, text, first); at != not_found;) {
-        const position partner = find_flat(s, text, second, at);
-        if (partner == not_found)
-            return false;
-        if (partner - at <= reach)
-            return true;
-        // Earlier matches would only find the same partner, too far away.
-        at = find_flat(s, text, first, partner - reach);
-    }
-    return false;
-}
-
 void keyword_sets_in_size_windows(const scan& s) {
     if (has(s, {807}))
         set_flag(s, 17, 0x800);
@@ -54,7 +39,7 @@ void keywords_at_any_size(const scan& s) {
     if (level(s, 2) && has(s, {442}) && lacks(s, {609, 842}))
         set_flag(s, 12, 0x1);
 
-    if (level(s, 2) && has(s, {134}) && has_any(s, {206, 340}) && has_flat_pair_within(s, 39, 428, 315))
+    if (level(s, 2) && has(s, {134}) && has_any(s, {206, 340}) && has_flat_pair(s, 428, 315, 39))
         set_flag(s, 8, 0x8);
 
     if (level(s, 3) && has_any(s, {285, 286, 287, 288, 742, 743}) && count(s, 206) <= 99)

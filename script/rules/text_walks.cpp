@@ -7,12 +7,6 @@
 namespace talmiron {
 namespace {
 
-// Whether `second` starts at or after the first match of `first`.
-bool has_flat_pair(const scan& s, flat_id first, flat_id second) {
-    const string_view text = script_text(s);
-    return find_flat(s, text, second, find_flat(s, text, first)) != not_found;
-}
-
 // The match of the first cursor that still has one, even if a later cursor's is nearer.
 position preferred_match(std::span<flat_cursor> cursors, position start) {
     for (flat_cursor& cursor : cursors)

@@ -12,8 +12,9 @@ inline string_view attribute_of_first(const scan& s, tag id, attribute name) {
     return object ? attribute_text(*object, name) : string_view{};
 }
 
-inline bool first_has_attribute(const scan& s, tag id, attribute name) {
-    return present(attribute_of_first(s, id, name));
+inline bool first_has_attributes(const scan& s, tag id, list_of<attribute> names) {
+    const html_object* object = first_tag(s, id);
+    return object && has_attributes(*object, names);
 }
 
 inline bool has_source(const html_object& object, scheme kind) {

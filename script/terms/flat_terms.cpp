@@ -91,6 +91,20 @@ bool lacks_flat(const scan& s, flat_ids all) {
     return !has_any_flat(s, all);
 }
 
+bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t reach) {
+    const string_view text = s.doc.script_text;
+    for (position at = find_flat(s, text, first); at != not_found;) {
+        const position partner = find_flat(s, text, second, at);
+        if (partner == not_found)
+            return false;
+        if (partner - at <= reach)
+            return true;
+        // Earlier matches would only find the same partner, too far away.
+        at = find_flat(s, text, first, partner - reach);
+    }
+    return false;
+}
+
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
     const string_view text = s.doc.script_text;
     for (position match = find_flat(s, text, start); match != not_found;) {

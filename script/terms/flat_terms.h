@@ -11,6 +11,11 @@ namespace talmiron {
 // The first match at or after `from`; a `from` of not_found finds nothing.
 position find_flat(const scan& s, string_view text, flat_id k, position from = 0);
 
+// The first match after the start of the previous one. A miss carries on, so a chain is checked once, at its end.
+inline position next_flat(const scan& s, string_view text, flat_id k, position previous) {
+    return previous == not_found ? not_found : find_flat(s, text, k, previous + 1);
+}
+
 inline bool contains(const scan& s, string_view text, flat_id k) {
     return flex_search(*s.engine.keywords.flex, text, k) != not_found;
 }
@@ -44,11 +49,15 @@ private:
     std::optional<position> match_;
 };
 
-// ---- In the script text, once it is final. Answers are remembered. ----
+// ---- In the script text, once it is final ----
 
+// These three remember their answers.
 bool has_flat(const scan& s, flat_ids all);
 bool has_any_flat(const scan& s, flat_ids keywords);
 bool lacks_flat(const scan& s, flat_ids all);
+
+// Some match of `second` starts at a match of `first`, or at most `reach` bytes after it.
+bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t reach = SIZE_MAX);
 
 // A run of member accesses, as a decoder loop leaves it: after a match of the start keyword, the text at each of the
 // next dots begins with the next segment. Only the first match is one of `start`; the later ones are of `retry`.

@@ -126,7 +126,7 @@ void intruding_loops(const scan& s) {
     if (has_hit(s, 10011) && is_page(s) && node_count(s) <= 19 && snippet_count(s) <= 3)
         add_detection(s, 10037, detection::intruder);
 
-    if (has_hit(s, 10038) && first_has_attribute(s, tag::body, attribute::onload) &&
+    if (has_hit(s, 10038) && first_has_attributes(s, tag::body, {attribute::onload}) &&
         hex_run(first_tag(s, tag::body)->tag_text) >= 3001)
         add_detection(s, 10039, detection::intruder);
 
@@ -135,8 +135,7 @@ void intruding_loops(const scan& s) {
 }
 
 bool has_fragments_after_opening(const scan& s, string_view text) {
-    const position opening = find_flat(s, text, 201);
-    const position call = opening == not_found ? not_found : find_flat(s, text, 1419, opening + 1);
+    const position call = next_flat(s, text, 1419, find_flat(s, text, 201));
     if (call == not_found)
         return false;
     const string_view rest = tail(text, call + 1);

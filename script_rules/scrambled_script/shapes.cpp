@@ -3,12 +3,7 @@
 namespace talmiron {
 namespace {
 
-// The first match after the start of the previous one. A miss carries on, so a chain is checked once, at its end.
-position next_flat(const scan& s, string_view text, flat_id k, position previous) {
-    return previous == not_found ? not_found : find_flat(s, text, k, previous + 1);
-}
-
-// The same, but the match must not continue a word. No later match is tried.
+// Like next_flat, but the match must not continue a word. No later match is tried.
 position next_word(const scan& s, string_view text, flat_id k, position previous) {
     const position at = next_flat(s, text, k, previous);
     return at != not_found && !is_lower(text[at - 1]) ? at : not_found;
