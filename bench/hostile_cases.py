@@ -78,6 +78,10 @@ def nested_escape(depth):
     return "%" + "25" * (depth - 1) + "41"
 
 
+# Gives every round of decoding something to decode, and its normaliser a capital to lower.
+EVERY_ROUND = "".join(nested_escape(depth) for depth in range(1, 18))
+
+
 def markup_cases(_):
     floods = [
         "<", "<a>", "</a>", "</>", "<x>", "<xyzzy", "<a", "<a ", "<?php", "<?php?", "<!--", "<![cdata[", "\"", "'",
@@ -148,15 +152,16 @@ def decoder_cases(_):
     floods = ["%", "%25", "%41", "%u9090", "%00", "&#", "&#1", "&#37;", "&#x25;", "\\x41", "+", "a", "0", "1,", ".",
               "::", "xx(", nested_escape(16), nested_escape(16) + "%x" * 8, nested_escape(4), "a1" * 14 + ";"]
     for flood in floods:
-        yield Case(f"script: {flood!r}", SCRIPT + nested_escape(17), flood)
-        yield Case(f"script: {flood!r}, sixfold", SCRIPT + nested_escape(17) + SIXFOLD, flood, ">")
+        yield Case(f"script: {flood!r}", SCRIPT + EVERY_ROUND, flood)
+        yield Case(f"script: {flood!r}, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, flood, ">")
     for flood in ("'+'", "\" + ", "+ ", "xx('", "xx('');", "A \t\n", "\"'"):
         yield Case(f"script: {flood!r}", SCRIPT + "%41", flood)
     yield Case("script: one '%' nested throughout", SCRIPT + "%", "25")
     yield Case("script: one '%' nested throughout, sixfold", SCRIPT + SIXFOLD + "%", "25", ">")
     mixed = shuffled(["%", "%x", "%4", "%25", "%2525", "%20", "%0a", "a", "+", "&#37;"])
-    yield Case("script: escapes in no order", SCRIPT + nested_escape(17), mixed)
-    yield Case("script: escapes in no order, sixfold", SCRIPT + nested_escape(17) + SIXFOLD, mixed, ">")
+    yield Case("script: lone '%' in no order, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, shuffled("%%xxaaa_"), ">")
+    yield Case("script: escapes in no order", SCRIPT + EVERY_ROUND, mixed)
+    yield Case("script: escapes in no order, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, mixed, ">")
 
 
 def near_misses(words, keywords):
@@ -189,7 +194,7 @@ def keyword_cases(words):
         yield Case(f"keywords: {name}", SCRIPT, flood)
         yield Case(f"keywords: {name}, in script and style", SCRIPT + "<style>", flood)
         plain = re.sub(r"[ \"'`<>]", "", flood)
-        yield Case(f"keywords: {name}, sixfold", SCRIPT + SIXFOLD, plain or "_", ">")
+        yield Case(f"keywords: {name}, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, plain or "_", ">")
 
 
 def element_cases(words):
@@ -283,7 +288,7 @@ def open_gate_cases(words):
         yield Case(f"{name}, from a PDF", SCRIPT_FILE + gates, flood, end, "pdf")
         yield Case(f"{name}, from Flash", SCRIPT_FILE + gates, flood, end, "swf")
         yield Case(f"{name}, many snippets", SCRIPT + gates, "<script>" + (flood * 1500)[:1490], end)
-        yield Case(f"{name}, sixfold from a PDF", SCRIPT + gates + nested_escape(17) + SIXFOLD, flood, f"><script>{end}",
+        yield Case(f"{name}, sixfold from a PDF", SCRIPT + gates + EVERY_ROUND + SIXFOLD, flood, f"><script>{end}",
                    "pdf")
 
 

@@ -124,6 +124,7 @@ struct html_tree {
     std::optional<std::uint32_t> tlds_outside_iframes; // a bit for each tld_id
     bool iframe_servers_marked;
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
+    std::uint64_t script_bytes_searched; // to find those answers
 };
 
 inline bool is_whitelisted(const html_tree& doc) {

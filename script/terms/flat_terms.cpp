@@ -1,12 +1,34 @@
 #include "script/terms/flat_terms.h"
 
+#include "html/document/needle_search.h"
 #include "html/text/normalisers.h"
 
 namespace talmiron {
 namespace {
 
+// Real scripts get few rules as far as their flat keywords, and a search for one keyword skips most bytes. A hostile
+// script can have hundreds searched; beyond this many bytes, one slower pass for all keywords is the cheaper way.
+constexpr std::uint64_t most_bytes_searched_singly = 8 << 20;
+
+// Remembers nothing when there is no memory for it.
+void search_script_for_all(const scan& s) {
+    const std::span keywords = make_array<needle>(s.pool, flat_keyword_count);
+    for (flat_id k = 0; k < keywords.size(); ++k)
+        keywords[k].text = flat_text(s.engine, k);
+    const string_view texts[] = {s.doc.script_text};
+    if (!find_needles(s.host, keywords, texts))
+        return;
+    for (flat_id k = 0; k < keywords.size(); ++k)
+        s.doc.flat_keywords_in_script[k] = keywords[k].first_haystack != not_found ? remembered::yes : remembered::no;
+}
+
 bool script_contains(const scan& s, flat_id k) {
     remembered& answer = s.doc.flat_keywords_in_script[k];
+    if (answer == remembered::unknown && present(flat_text(s.engine, k))) {
+        s.doc.script_bytes_searched += s.doc.script_text.size;
+        if (s.doc.script_bytes_searched > most_bytes_searched_singly && s.host.status == TALMIRON_OK)
+            search_script_for_all(s);
+    }
     if (answer == remembered::unknown)
         answer = contains(s, s.doc.script_text, k) ? remembered::yes : remembered::no;
     return answer == remembered::yes;
