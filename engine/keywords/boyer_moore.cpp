@@ -13,26 +13,25 @@ std::size_t suffix_length(string_view pattern, std::size_t end) {
     return length;
 }
 
-template <class Fold>
-position search(string_view pattern, string_view text, const bm_tables& tables, Fold fold) {
+// `skip` moves a start on to the next one that is worth a comparison, or to not_found.
+template <class Fold, class Skip>
+position search(string_view pattern, string_view text, const bm_tables& tables, Fold fold, Skip skip) {
     if (pattern.empty())
         return 0;
+    if (pattern.size() > text.size())
+        return not_found;
     const std::size_t last = pattern.size() - 1;
-    for (position end = last; end < text.size();) {
+    for (position start = skip(0); start <= text.size() - pattern.size();) {
         std::size_t matched = 0;
-        char c = fold(text[end]);
-        if (c != pattern[last]) {
-            // With nothing matched yet, the good-suffix rule has nothing to add.
-            end += tables.bad_char[byte_value(c)];
-            continue;
-        }
+        char c = fold(text[start + last]);
         while (c == pattern[last - matched]) {
             if (matched++ == last)
-                return end - last;
-            c = fold(text[end - matched]);
+                return start;
+            c = fold(text[start + last - matched]);
         }
-        end += static_cast<std::size_t>(html_bm_max(tables.good_suffix[last - matched],
-                                                    tables.bad_char[byte_value(c)] - static_cast<int>(matched)));
+        const int shift =
+            html_bm_max(tables.good_suffix[last - matched], tables.bad_char[byte_value(c)] - static_cast<int>(matched));
+        start = skip(start + static_cast<std::size_t>(shift));
     }
     return not_found;
 }
@@ -60,11 +59,14 @@ void html_bm_preBmBc(string_view pattern, bm_shifts& bad_char) {
 }
 
 position html_bm_BM2(string_view pattern, string_view text, const bm_tables& tables) {
-    return search(pattern, text, tables, [](char c) { return c; });
+    // The tables alone shift by one byte over a text made for it, and each shift has to wait for the one before.
+    return search(
+        pattern, text, tables, [](char c) { return c; },
+        [&](position start) { return find_likely_start(text, pattern, start); });
 }
 
 position html_bm_BM(string_view pattern, string_view text, const bm_tables& tables) {
-    return search(pattern, text, tables, html_bm_tolower);
+    return search(pattern, text, tables, html_bm_tolower, [](position start) { return start; });
 }
 
 const bm_tables* search_bm_ci_e_init(const services_table& services, void* heap, string_view pattern) {
