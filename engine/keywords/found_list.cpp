@@ -15,6 +15,9 @@ struct match_page {
     std::array<tree_id, capacity> ids;
 };
 
+// The pages take more memory than the finished list. Only a flood has more matches than this, and is searched twice.
+constexpr std::size_t most_paged_matches = 2'000'000;
+
 bool append(match_page*& page, const strs_match& match, sm_pool& pool) {
     if (!page || page->count == match_page::capacity) {
         auto* fresh = make<match_page>(pool);
@@ -28,17 +31,20 @@ bool append(match_page*& page, const strs_match& match, sm_pool& pool) {
     return true;
 }
 
-// A counting sort by keyword. On entry `found.first` holds the counts.
-bool sort_by_keyword(const match_page* page, strs_found& found, sm_pool& pool) {
-    std::partial_sum(found.first.begin(), found.first.end(), found.first.begin());
-    const std::span positions = make_array<std::uint32_t>(pool, found.first.back());
-    if (!positions.data())
-        return false;
+// These two end a counting sort by keyword: `found.first` comes in holding where each keyword's positions end.
+void place_from_pages(const match_page* page, strs_found& found, std::span<std::uint32_t> positions) {
     for (; page; page = page->previous)
         for (std::size_t i = page->count; i-- > 0;)
             positions[--found.first[page->ids[i]]] = page->positions[i];
-    found.positions = positions.data();
-    return true;
+}
+
+void place_by_searching_again(const strs_tree& tree, strs_found& found, std::span<std::uint32_t> positions) {
+    strs_for_each_match(tree, found.text, [&](const strs_match& match) {
+        positions[--found.first[match.id]] = static_cast<std::uint32_t>(match.at);
+        return true;
+    });
+    for (tree_id id = 0; id < tree_id_limit; ++id)
+        std::reverse(positions.data() + found.first[id], positions.data() + found.first[id + 1U]);
 }
 
 std::span<const std::uint32_t> occurrences_from(const strs_found* found, tree_id id, position from) {
@@ -55,14 +61,25 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
     found->text = text;
 
     match_page* page = nullptr;
+    std::size_t total = 0;
     bool complete = true;
     strs_for_each_match(tree, text, [&](const strs_match& match) {
         ++found->first[match.id];
         found->keyword_length[match.id] = static_cast<std::uint8_t>(match.length);
-        complete = append(page, match, pool);
+        complete = ++total > most_paged_matches || append(page, match, pool);
         return complete;
     });
-    return complete && sort_by_keyword(page, *found, pool) ? found : nullptr;
+    const std::span positions = complete ? make_array<std::uint32_t>(pool, total) : std::span<std::uint32_t>{};
+    if (!positions.data())
+        return nullptr;
+
+    found->positions = positions.data();
+    std::partial_sum(found->first.begin(), found->first.end(), found->first.begin());
+    if (total <= most_paged_matches)
+        place_from_pages(page, *found, positions);
+    else
+        place_by_searching_again(tree, *found, positions);
+    return found;
 }
 
 std::size_t strs_get_strlen_from_found(const strs_found* found, tree_id id) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 
 #include "tests/support/fixtures.h"
@@ -65,6 +66,23 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
             ASSERT_EQ(occurrences(found, id), expected) << round;
         }
     }
+}
+
+TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_their_own_memory) {
+    constexpr std::size_t keywords = 20;
+    constexpr std::uint32_t starts = 250'000;
+    workspace w;
+    strs_tree& tree = *strs_create_tree(w.pool);
+    for (tree_id id = 0; id < keywords; ++id)
+        ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
+    const std::string text(starts + 2, 'a');
+    const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+
+    positions expected(starts);
+    std::iota(expected.begin(), expected.end(), 0U);
+    for (tree_id id = 0; id < keywords; ++id)
+        EXPECT_EQ(occurrences(found, id), expected) << id;
+    EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 7);
 }
 
 TEST(keyword_tree, refuses_a_keyword_of_two_bytes) {

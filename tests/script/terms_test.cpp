@@ -116,6 +116,17 @@ TEST(flat_terms, remember_each_keyword_on_its_own) {
     }
 }
 
+TEST(flat_terms, a_long_script_that_is_asked_for_many_keywords_gets_the_same_answers) {
+    for (const std::size_t refused : {0U, 1U, 3U}) {
+        prepared p(in_page(flat({30}) + filler(500'000) + flat({338, 600})));
+        if (refused != 0)
+            p.session.refuse_allocation(refused);
+        for (flat_id k = 0; k < 700; k += 2)
+            EXPECT_EQ(has_flat(p.s, {k}), k == 30 || k == 338 || k == 600) << k;
+        EXPECT_EQ(p.host.status, refused != 0 ? TALMIRON_OUT_OF_MEMORY : TALMIRON_OK);
+    }
+}
+
 TEST(flat_terms, a_dotted_chain_needs_its_segments_at_consecutive_dots) {
     const std::pair<std::string, bool> cases[] = {
         {flat({30}) + "a" + flat({378}) + "b" + flat({382}), true},
