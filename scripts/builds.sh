@@ -5,10 +5,12 @@ source scripts/packages.sh
 # build VARIANT [TARGET]...: builds the targets, or everything, in build/VARIANT, after installing what is missing.
 build() {
     local variant=$1 packages=(g++ cmake ninja-build python3 libgtest-dev libgmock-dev) settings=()
+    # Instrumented code is slow to optimise fully, and a sanitizer's report wants line numbers.
+    local light=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
     shift
     case $variant in
-    sanitize) settings=("-DTALMIRON_SANITIZE=address,undefined") ;;
-    threads) settings=(-DTALMIRON_SANITIZE=thread) ;;
+    sanitize) settings=("-DTALMIRON_SANITIZE=address,undefined" "${light[@]}") ;;
+    threads) settings=(-DTALMIRON_SANITIZE=thread "${light[@]}") ;;
     sparc)
         packages+=(g++-multilib-sparc64-linux-gnu qemu-user googletest)
         settings=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/sparc32.cmake")

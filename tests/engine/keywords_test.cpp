@@ -50,8 +50,9 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
         workspace w;
         const string_view letters = round % 2 ? "ab" : string_view("a\xC1\0", 3);
         strs_tree& tree = *strs_create_tree(w.pool);
-        std::vector<std::string> keywords(20);
-        for (tree_id id = 0; id < keywords.size(); ++id) {
+        constexpr tree_id keyword_count = 20;
+        std::vector<std::string> keywords(keyword_count);
+        for (tree_id id = 0; id < keyword_count; ++id) {
             keywords[id] = random_text(random, 3, 7, letters);
             ASSERT_EQ(strs_add_string_to_tree(tree, keywords[id], id, w.pool), TALMIRON_OK);
         }
@@ -59,7 +60,7 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
         const std::size_t size = round < 100 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
         const std::string text = random_text(random, size, size, letters);
         const strs_found* found = strs_search_in_tree(text, tree, w.pool);
-        for (tree_id id = 0; id < keywords.size(); ++id) {
+        for (tree_id id = 0; id < keyword_count; ++id) {
             positions expected;
             for (position at = 0; (at = text.find(keywords[id], at)) != not_found; ++at)
                 expected.push_back(static_cast<std::uint32_t>(at));
