@@ -13,13 +13,12 @@ void print_answer(const std::string& path, const stand_in::outcome& answer) {
 }
 
 void answer_file(const stand_in::scanner& module, const std::string& path) {
-    const stand_in::options settings[] = {
-        {.name = path},
-        {.name = path, .level = stand_in::highest_level},
-        {.name = path, .level = stand_in::highest_level, .origin = stand_in::pdf_container()},
-    };
-    for (const stand_in::options& chosen : settings)
+    const auto answer_with = [&](const stand_in::options& chosen) {
         print_answer(path, module.scan(stand_in::object::open(path), chosen));
+    };
+    answer_with({.name = path});
+    answer_with({.name = path, .level = stand_in::highest_level});
+    answer_with({.name = path, .level = stand_in::highest_level, .origin = stand_in::pdf_container()});
 }
 
 void answer_input(const stand_in::scanner& module, const std::string& path) {

@@ -19,10 +19,13 @@ ORIGINS = {"from_pdf": 1, "from_swf": 2, "was_in_pdf": 1, "was_in_swf": 2}
 HELP_FILE = 3
 MISHAPS = 6
 
+# Nearly every number in these files, outside the actions, is a flat keyword.
+HTML_RULES = ["html/analysis/*.cpp", "html/document/classifiers.cpp", "script_rules/iframe_rules.cpp"]
+
 FRAGMENTS = [
     "<?php", "?>", "<!--", "-->", "<![cdata[", "/*", "*/", "</>", "#@~^AAAAAA==", "AAAAAA==^#~@", "@&", "&#", "&#x",
-    "&#0;", "&#37;", "&#200;", "&#x25;", "%00", "%25", "%2525", "%3c", "%u9090", "\\x41", "\\ ", "'+'", "\" + \"", "xx('",
-    "');", "::", "0x", "://", "?.", "/../", ":8080", ".cn", ".la", ".pdf#", ".exe", ".js", ".jpg", "192.0.2.1",
+    "&#0;", "&#37;", "&#200;", "&#x25;", "%00", "%25", "%2525", "%3c", "%u9090", "\\x41", "\\ ", "'+'", "\" + \"",
+    "xx('", "');", "::", "0x", "://", "?.", "/../", ":8080", ".cn", ".la", ".pdf#", ".exe", ".js", ".jpg", "192.0.2.1",
     "example.com@", "100%", "4294967296", "jscript.encode", "vbscript.encode", "javascript.encode", "vscript", "MZ",
 ]
 
@@ -106,8 +109,7 @@ def names_in(source):
 
 def dictionary(texts):
     """The keywords that some rule can want, and the names that the parser knows."""
-    html_code = "".join(path.read_text() for folder in ("html/analysis", "html/document")
-                        for path in (ROOT / folder).glob("*.cpp")) + (ROOT / "script_rules/iframe_rules.cpp").read_text()
+    html_code = "".join(path.read_text() for pattern in HTML_RULES for path in ROOT.glob(pattern))
     keywords = {keyword for sketch in read_sketches() for keyword in sketch.wanted}
     keywords |= {("flat", int(number)) for line in html_code.splitlines() if not re.search(r"add_|set_flag", line)
                  for number in re.findall(r"\b\d{2,4}\b", line)}

@@ -13,12 +13,14 @@ constexpr std::uint64_t most_bytes_searched_singly = 8 << 20;
 // Remembers nothing when there is no memory for it.
 void search_script_for_all(const scan& s) {
     const std::span keywords = make_array<needle>(s.pool, flat_keyword_count);
-    for (flat_id k = 0; k < keywords.size(); ++k)
+    if (keywords.empty())
+        return;
+    for (flat_id k = 0; k < flat_id{flat_keyword_count}; ++k)
         keywords[k].text = flat_text(s.engine, k);
     const string_view texts[] = {s.doc.script_text};
     if (!find_needles(s.host, keywords, texts))
         return;
-    for (flat_id k = 0; k < keywords.size(); ++k)
+    for (flat_id k = 0; k < flat_id{flat_keyword_count}; ++k)
         s.doc.flat_keywords_in_script[k] = keywords[k].first_haystack != not_found ? remembered::yes : remembered::no;
 }
 

@@ -70,7 +70,7 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
 }
 
 TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_their_own_memory) {
-    constexpr std::size_t keywords = 20;
+    constexpr tree_id keywords = 20;
     constexpr std::uint32_t starts = 250'000;
     workspace w;
     strs_tree& tree = *strs_create_tree(w.pool);
