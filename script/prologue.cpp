@@ -13,28 +13,11 @@ namespace {
 // "%252525..." would take a round for every two bytes. The rules tell rounds apart only up to five.
 constexpr unsigned most_decoding_rounds = 16;
 
-// True only when no normaliser would change the text. The page was normalised before it was parsed, so this mostly
-// holds, but decoding can bring back any byte, and two snippets can meet in two spaces. The loop has no branch, which
-// lets it take many bytes at a time and cost a fraction of a normaliser's pass.
-bool is_normalised(string_view text) {
-    const auto may_change = [](char before, char c) -> std::uint8_t {
-        return std::uint8_t{is_upper(c)} | std::uint8_t{c == '\0'} | std::uint8_t{c >= '\t' && c <= '\r'} |
-               (std::uint8_t{c == ' '} & std::uint8_t{before == ' '});
-    };
-    if (text.empty() || may_change(' ', text.front()))
-        return false;
-    std::uint8_t changes = 0;
-    for (position at = 1; at < text.size(); ++at)
-        changes |= may_change(text[at - 1], text[at]);
-    return changes == 0;
-}
-
 // Answers the number of rounds that changed the text.
 unsigned decode_escapes(text_buffer& text) {
     unsigned rounds = 0;
     for (; rounds < most_decoding_rounds && htmlh_decode_url(text); ++rounds)
-        if (!is_normalised(text))
-            htmlh_enhanced_normalizer(text);
+        htmlh_enhanced_normalizer(text);
     return rounds;
 }
 
@@ -110,8 +93,7 @@ void prepare_script_text(const scan& s) {
     fill_histogram(s.doc);
     if (rounds > 0)
         htmlh_un_hoverad(text);
-    if (!is_normalised(text))
-        htmlh_normalize_buffer(text);
+    htmlh_normalize_buffer(text);
     s.doc.script_keyword_hits = strs_search_in_tree(text, *s.engine.keywords.keyword_tree, s.pool);
 }
 

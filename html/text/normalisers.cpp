@@ -3,6 +3,7 @@
 #include "html/text/rewriter.h"
 
 #include <array>
+#include <cstring>
 
 namespace talmiron {
 namespace {
@@ -53,15 +54,17 @@ void end_at(text_buffer& text, const char* end) {
     text.data[text.size] = '\0';
 }
 
+struct progress {
+    char* out;
+    unsigned step = after_line_feed;
+};
+
 // A dropped byte is written too, where the next byte or the final NUL replaces it.
 template <const machine& Rows>
-void normalise(text_buffer& text) {
-    if (!present(text))
-        return;
-    char* out = text.data;
-    unsigned step = after_line_feed;
+progress run_machine(string_view bytes, progress so_far) {
+    auto [out, step] = so_far;
 #pragma GCC unroll 8
-    for (const char c : string_view(text)) {
+    for (const char c : bytes) {
         const std::uint32_t row = Rows[byte_value(c)];
         step = row >> (step & state_mask);
         if constexpr (Rows['\n'] == line_feed_row)
@@ -69,7 +72,48 @@ void normalise(text_buffer& text) {
         *out = static_cast<char>(row >> output_shift);
         out += (step & keep_bit) != 0;
     }
-    end_at(text, out);
+    return {out, step};
+}
+
+// Short enough that escapes which decode round after round cannot spoil more than a small share of the blocks.
+constexpr std::size_t block_size = 32;
+
+// True only when the machine would keep every byte of the block as it is. The loop has no branch, which lets it take
+// many bytes at a time.
+template <const machine& Rows>
+bool is_normal(const char* block, unsigned step) {
+    constexpr char line_end = Rows['\n'] == line_feed_row ? '\n' : ' ';
+    const auto is_white = [](char c) -> std::uint8_t { return std::uint8_t{c == ' '} | std::uint8_t{c == line_end}; };
+    const auto may_change = [](char c) -> std::uint8_t {
+        return std::uint8_t{is_upper(c)} | std::uint8_t{c == '\0'} | std::uint8_t{c == '\t'} | std::uint8_t{c == '\r'} |
+               (std::uint8_t{c == '\n'} & std::uint8_t{c != line_end});
+    };
+    std::uint8_t changes = is_white(block[0]) & std::uint8_t{(step & state_mask) != after_text};
+    for (std::size_t at = 0; at < block_size; ++at) {
+        const std::uint8_t doubled = is_white(block[at]) & is_white(block[at + 1]);
+        changes |= doubled;
+        changes |= may_change(block[at]);
+    }
+    return changes == 0;
+}
+
+// For a text that was normalised before and then decoded here and there: most of its blocks only have to move.
+template <const machine& Rows>
+void normalise_again(text_buffer& text) {
+    if (!present(text))
+        return;
+    progress done{text.data};
+    string_view rest = text;
+    for (; rest.size() > block_size; rest.remove_prefix(block_size)) {
+        if (is_normal<Rows>(rest.data(), done.step)) {
+            done.step = Rows[byte_value(rest[block_size - 1])] >> after_text;
+            std::memmove(done.out, rest.data(), block_size);
+            done.out += block_size;
+        } else {
+            done = run_machine<Rows>(head(rest, block_size), done);
+        }
+    }
+    end_at(text, run_machine<Rows>(rest, done).out);
 }
 
 bool remove_byte(text_buffer& text, char unwanted) {
@@ -89,15 +133,16 @@ bool remove_byte(text_buffer& text, char unwanted) {
 } // namespace
 
 void detecting_normalizer(text_buffer& text) {
-    normalise<detecting>(text);
+    if (present(text))
+        end_at(text, run_machine<detecting>(text, {text.data}).out);
 }
 
 void htmlh_normalize_buffer(text_buffer& text) {
-    normalise<keeping_nul>(text);
+    normalise_again<keeping_nul>(text);
 }
 
 void htmlh_enhanced_normalizer(text_buffer& text) {
-    normalise<keeping_lines>(text);
+    normalise_again<keeping_lines>(text);
 }
 
 void shrinking_detecting_normalizer(text_buffer& text) {

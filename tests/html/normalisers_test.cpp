@@ -48,7 +48,9 @@ std::string obviously_normalised(string_view text, string_view dropped, string_v
 }
 
 TEST(normalisers, agree_with_the_obvious_form) {
-    for (const std::string& text : random_texts({" ", "\t", "\r", "\n", "\0"sv, "a", "Q", "\xa0", "\v"})) {
+    // The long piece makes blocks that need no change, at every offset from those that do.
+    const string_view plain = "a stretch that is normal as it is, and longer than a block";
+    for (const std::string& text : random_texts({" ", "\t", "\r", "\n", "\0"sv, "a", "Q", "\xa0", "\v", plain})) {
         ASSERT_EQ(rewritten(text, detecting_normalizer), obviously_normalised(text, "\0"sv, " \t\r\n"));
         ASSERT_EQ(rewritten(text, htmlh_normalize_buffer), obviously_normalised(text, "", " \t\r\n"));
         ASSERT_EQ(rewritten(text, htmlh_enhanced_normalizer), obviously_normalised(text, "\0\r"sv, " \t"));
