@@ -85,8 +85,10 @@ bool is_normal(const char* block, unsigned step) {
     constexpr char line_end = Rows['\n'] == line_feed_row ? '\n' : ' ';
     const auto is_white = [](char c) -> std::uint8_t { return std::uint8_t{c == ' '} | std::uint8_t{c == line_end}; };
     const auto may_change = [](char c) -> std::uint8_t {
-        return std::uint8_t{is_upper(c)} | std::uint8_t{c == '\0'} | std::uint8_t{c == '\t'} | std::uint8_t{c == '\r'} |
-               (std::uint8_t{c == '\n'} & std::uint8_t{c != line_end});
+        const bool tab_or_return = (c | ('\t' ^ '\r')) == '\r';
+        const bool stray_line_feed = c == '\n' && c != line_end;
+        return std::uint8_t{is_upper(c)} | std::uint8_t{c == '\0'} | std::uint8_t{tab_or_return} |
+               std::uint8_t{stray_line_feed};
     };
     std::uint8_t changes = is_white(block[0]) & std::uint8_t{(step & state_mask) != after_text};
     for (std::size_t at = 0; at < block_size; ++at) {
