@@ -204,12 +204,18 @@ def element_cases(words):
         yield Case("ids: bodies in one script of probes", SCRIPT, "<body id=@@>" + words.flat(349))
         yield Case("ids: bodies in one script", SCRIPT + words.flat(349), "<body id=@@>")
         yield Case("ids: long ones of bodies", SCRIPT + words.flat(349), "<body id=@@" + "a" * 900 + ">")
+        yield Case("ids: overlapping ones of bodies", SCRIPT + words.flat(349),
+                   "".join(f"<body id={quote}@@>" for quote in "\"'`"))
+        yield Case("ids: long overlapping ones of bodies", SCRIPT + words.flat(349),
+                   "".join(f"<body id={quote}@@>" + "a" * 300 for quote in "\"'`"))
 
     def input_ids():
         start = SCRIPT + words.tree(1045, 109, 423, 78, 63, 124) + "</script>"
         value = f" value=\"{words.flat(1421)}\">"
         yield Case("ids: inputs among scripts", start, "<input id=i@@" + value + "<script>i_</script>")
         yield Case("ids: long ones of inputs", start + "<script>", "<input id=@@" + "a" * 500 + value)
+        yield Case("ids: long overlapping ones of inputs", start + "<script>",
+                   "".join(f"<input value=_{words.flat(1421)} id={quote}@@>" + "a" * 300 for quote in "\"'`"))
 
     def stores():
         yield Case("ids: hidden textareas", SCRIPT + "<div>", f"<textarea id=@@ style=\"{words.flat(82, 343)}\">")
