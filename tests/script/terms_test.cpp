@@ -117,7 +117,9 @@ TEST(flat_terms, remember_each_keyword_on_its_own) {
 }
 
 TEST(flat_terms, a_long_script_that_is_asked_for_many_keywords_gets_the_same_answers) {
-    for (const std::size_t refused : {0U, 1U, 3U}) {
+    // The search takes two blocks on every target; whether the pool needs a new chunk first depends on the pointer
+    // size.
+    for (const std::size_t refused : {0U, 1U, 2U}) {
         prepared p(in_page(flat({30}) + filler(500'000) + flat({338, 600})));
         if (refused != 0)
             p.session.refuse_allocation(refused);
