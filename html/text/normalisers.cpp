@@ -86,7 +86,7 @@ bool is_normal(const char* block, unsigned step) {
     const auto is_white = [](char c) -> std::uint8_t { return std::uint8_t{c == ' '} | std::uint8_t{c == line_end}; };
     const auto may_change = [](char c) -> std::uint8_t {
         const bool tab_or_return = (c | ('\t' ^ '\r')) == '\r';
-        const bool stray_line_feed = c == '\n' && c != line_end;
+        const bool stray_line_feed = line_end == ' ' && c == '\n';
         return std::uint8_t{is_upper(c)} | std::uint8_t{c == '\0'} | std::uint8_t{tab_or_return} |
                std::uint8_t{stray_line_feed};
     };
