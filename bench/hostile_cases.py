@@ -173,16 +173,19 @@ def near_misses(words, keywords):
 def keyword_cases(words):
     tree = {text: keyword for keyword, text in words.texts.items() if keyword[0] == "tree"}
     shortest = sorted(tree, key=len)
+    ids_of = Counter(text for keyword, text in words.texts.items() if keyword[0] == "tree")
 
-    def matches_per_byte(text):
+    def matches_per_byte(text, weights):
         flood = text * (200 // len(text) + 2)
-        return sum(flood.startswith(other, at) for other in tree for at in range(len(text))) / len(text)
+        matches = (weights[other] for other in tree for at in range(len(text)) if flood.startswith(other, at))
+        return sum(matches) / len(text)
 
     def period(text):
         return next(text[:n] for n in range(1, len(text) + 1) if text.startswith(text[n:]))
 
     floods = {f"tree {tree[text][1]}": period(text)
-              for text in sorted(tree, key=lambda text: -matches_per_byte(period(text)))[:5]}
+              for weights in (Counter(set(tree)), ids_of)  # the most texts, and the most ids
+              for text in sorted(tree, key=lambda text: -matches_per_byte(period(text), weights))[:5]}
     floods["the shortest in no order"] = shuffled(shortest[:50])
     floods["all in no order"] = shuffled(shortest)
     floods["all without their last byte"] = shuffled([text[:-1] for text in shortest])

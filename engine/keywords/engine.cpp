@@ -3,20 +3,27 @@
 namespace talmiron {
 namespace {
 
-bool load_cstr_list(strs_tree& tree, std::span<const keyword_list_entry> list, sm_pool& pool) {
+// The quick check goes by the id of each match, so only the keyword tree's ids may share their matches.
+bool load_cstr_list(strs_tree& tree, std::span<const keyword_list_entry> list, sm_pool& pool, bool sharing) {
+    std::array<std::uint8_t, tree_id_limit> texts_of{};
+    for (const keyword_list_entry& entry : list)
+        if (present(entry.stored))
+            ++texts_of[entry.id];
     return std::ranges::all_of(list, [&](const keyword_list_entry& entry) {
-        return !present(entry.stored) || strs_add_cstring_to_tree(tree, entry.stored, entry.id, pool) == TALMIRON_OK;
+        const bool shareable = sharing && texts_of[entry.id] == 1;
+        return !present(entry.stored) ||
+               strs_add_cstring_to_tree(tree, entry.stored, entry.id, pool, shareable) == TALMIRON_OK;
     });
 }
 
 bool h3_create_preselection_tree(h3_engine& engine) {
     strs_tree* tree = engine.keywords.preselection_tree = strs_create_tree(engine.engine_pool);
-    return tree && load_cstr_list(*tree, preselection_vocabulary, engine.engine_pool);
+    return tree && load_cstr_list(*tree, preselection_vocabulary, engine.engine_pool, /*sharing=*/false);
 }
 
 bool add_some_strings(h3_engine& engine) {
     strs_tree* tree = engine.keywords.keyword_tree = strs_create_tree(engine.engine_pool);
-    return tree && load_cstr_list(*tree, tree_vocabulary, engine.engine_pool);
+    return tree && load_cstr_list(*tree, tree_vocabulary, engine.engine_pool, /*sharing=*/true);
 }
 
 bool load_flat_vocabulary(h3_engine& engine) {

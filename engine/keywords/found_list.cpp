@@ -59,6 +59,7 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
     if (!found)
         return nullptr;
     found->text = text;
+    found->tree = &tree;
 
     match_page* page = nullptr;
     std::size_t total = 0;
@@ -83,7 +84,7 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
 }
 
 std::size_t strs_get_strlen_from_found(const strs_found* found, tree_id id) {
-    return found ? found->keyword_length[id] : 0;
+    return found ? found->keyword_length[found->tree->reported_as[id]] : 0;
 }
 
 bool strs_find_in_list(const strs_found* found, tree_id id, position from, position to) {
@@ -109,7 +110,10 @@ std::uint32_t strs_count_stringtypes(const strs_found* found) {
 }
 
 std::uint32_t count_all_found_strings(const strs_found* found) {
-    return found ? found->first.back() : 0;
+    std::uint32_t total = 0;
+    for (tree_id id = 0; id < tree_id_limit; ++id)
+        total += static_cast<std::uint32_t>(strs_occurrences(found, id).size());
+    return total;
 }
 
 bool strs_find_multistring(const strs_found* found, tree_ids ids) {
@@ -141,7 +145,7 @@ bool strs_is_command(string_view text, std::size_t keyword_length, position at) 
 
 position strs_find_command_pos_in_list(const strs_found* found, tree_id id, position from) {
     for (const position at : occurrences_from(found, id, from))
-        if (strs_is_command(found->text, found->keyword_length[id], at))
+        if (strs_is_command(found->text, strs_get_strlen_from_found(found, id), at))
             return at;
     return not_found;
 }

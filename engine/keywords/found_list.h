@@ -13,6 +13,7 @@ namespace talmiron {
 
 struct strs_found {
     string_view text;
+    const strs_tree* tree; // the tables below go by its reported_as
     // Those of keyword k are positions[first[k]] up to positions[first[k + 1]].
     std::array<std::uint32_t, tree_id_limit + 1> first;
     const std::uint32_t* positions;
@@ -26,7 +27,8 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
 inline std::span<const std::uint32_t> strs_occurrences(const strs_found* found, tree_id id) {
     if (!found)
         return {};
-    return {found->positions + found->first[id], found->positions + found->first[id + 1U]};
+    const tree_id listed = found->tree->reported_as[id];
+    return {found->positions + found->first[listed], found->positions + found->first[listed + 1U]};
 }
 
 std::size_t strs_get_strlen_from_found(const strs_found* found, tree_id id);

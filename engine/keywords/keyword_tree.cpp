@@ -1,5 +1,7 @@
 #include "engine/keywords/keyword_tree.h"
 
+#include <numeric>
+
 namespace talmiron {
 namespace {
 
@@ -38,10 +40,13 @@ strs_tree_node* node_for(strs_tree_node** list, string_view text, sm_pool& pool)
 } // namespace
 
 strs_tree* strs_create_tree(sm_pool& pool) {
-    return make<strs_tree>(pool);
+    auto* tree = make<strs_tree>(pool);
+    if (tree)
+        std::iota(tree->reported_as.begin(), tree->reported_as.end(), tree_id{0});
+    return tree;
 }
 
-error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool) {
+error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool, bool shareable) {
     if (text.size() < shortest_tree_keyword || id >= tree_id_limit)
         return TALMIRON_HOST_FAULT;
     const std::size_t bucket = strs_bucket(text);
@@ -51,17 +56,23 @@ error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id
     if (!node)
         return TALMIRON_OUT_OF_MEMORY;
 
-    *leaf = {id, node->leaves};
+    for (const strs_tree_leaf* twin = node->leaves; twin && shareable; twin = twin->next) {
+        if (twin->shareable) {
+            tree.reported_as[id] = twin->id;
+            return TALMIRON_OK;
+        }
+    }
+    *leaf = {id, shareable, node->leaves};
     node->leaves = leaf;
     tree.fourth_bytes[bucket] |= text.size() > shortest_tree_keyword ? 1U << bit_number(text[3]) : ~0U;
     return TALMIRON_OK;
 }
 
-error_code strs_add_cstring_to_tree(strs_tree& tree, string_view stored, tree_id id, sm_pool& pool) {
+error_code strs_add_cstring_to_tree(strs_tree& tree, string_view stored, tree_id id, sm_pool& pool, bool shareable) {
     const temporary_block plain(*pool.host, stored.size() + 1);
     if (!plain.bytes())
         return TALMIRON_OUT_OF_MEMORY;
-    return strs_add_string_to_tree(tree, strnDecryptH3(stored, plain.bytes()), id, pool);
+    return strs_add_string_to_tree(tree, strnDecryptH3(stored, plain.bytes()), id, pool, shareable);
 }
 
 void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& starts) {

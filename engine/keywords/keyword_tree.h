@@ -18,6 +18,7 @@ inline constexpr std::size_t shortest_tree_keyword = 3;
 // One keyword that ends at a node; equal texts give several.
 struct strs_tree_leaf {
     tree_id id;
+    bool shareable;
     strs_tree_leaf* next;
 };
 
@@ -37,6 +38,8 @@ struct strs_tree {
     // Bit (c mod 32) is set when a keyword of the bucket can have c as its fourth byte.
     std::array<std::uint32_t, 1U << bucket_bits> fourth_bytes;
     std::array<strs_tree_node*, 1U << bucket_bits> buckets;
+    // The id under which each keyword's matches are reported: its own, unless it shares another's.
+    std::array<tree_id, tree_id_limit> reported_as;
 };
 
 struct strs_match {
@@ -49,9 +52,13 @@ struct strs_match {
 strs_tree* strs_create_tree(sm_pool& pool);
 
 // The text is copied. A failure leaves the tree as it was: a text that is too short is a fault of the caller's.
-error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool);
+// An id that gets no other text can be `shareable`. Such ids with equal texts are matched and listed once, so a flood
+// of a text costs the same however many rules name it.
+error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool,
+                                   bool shareable = false);
 // The same for a scrambled text.
-error_code strs_add_cstring_to_tree(strs_tree& tree, string_view stored, tree_id id, sm_pool& pool);
+error_code strs_add_cstring_to_tree(strs_tree& tree, string_view stored, tree_id id, sm_pool& pool,
+                                    bool shareable = false);
 
 // Positions at which a keyword may start, within one stretch of a text. Collecting them apart from the walks keeps
 // the loop over all bytes free of branches.

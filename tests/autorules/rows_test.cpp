@@ -126,6 +126,7 @@ struct staged_page : page {
         std::partial_sum(found.first.begin(), found.first.end(), found.first.begin());
         positions.resize(found.first.back());
         found.positions = positions.data();
+        found.tree = engine().keywords.keyword_tree;
         doc.script_keyword_hits = &found;
     }
 

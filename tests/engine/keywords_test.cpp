@@ -86,6 +86,23 @@ TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_th
     EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 7);
 }
 
+TEST(keyword_tree, ids_with_one_text_share_a_list_and_answer_as_if_each_had_its_own) {
+    workspace w;
+    strs_tree& tree = *strs_create_tree(w.pool);
+    strs_add_string_to_tree(tree, "word", 1, w.pool, true);
+    strs_add_string_to_tree(tree, "word", 2, w.pool);
+    strs_add_string_to_tree(tree, "word", 3, w.pool, true);
+    strs_add_string_to_tree(tree, "other", 2, w.pool);
+    const strs_found* found = strs_search_in_tree("words other word", tree, w.pool);
+
+    EXPECT_EQ(strs_occurrences(found, 3).data(), strs_occurrences(found, 1).data());
+    EXPECT_EQ(occurrences(found, 3), (positions{0, 12}));
+    EXPECT_EQ(occurrences(found, 2), (positions{0, 6, 12}));
+    EXPECT_EQ(strs_find_command_pos_in_list(found, 3), 12U);
+    EXPECT_EQ(strs_count_stringtypes(found), 3U);
+    EXPECT_EQ(count_all_found_strings(found), 7U);
+}
+
 TEST(keyword_tree, refuses_a_keyword_of_two_bytes) {
     workspace w;
     EXPECT_EQ(strs_add_string_to_tree(*strs_create_tree(w.pool), "ab", 1, w.pool), TALMIRON_HOST_FAULT);
