@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "html/text/decoders.h"
+#include "html/text/decoding_rounds.h"
 #include "html/text/measures.h"
 #include "html/text/normalisers.h"
 #include "script/terms/terms.h"
@@ -12,14 +13,6 @@ namespace {
 
 // "%252525..." would take a round for every two bytes. The rules tell rounds apart only up to five.
 constexpr unsigned most_decoding_rounds = 16;
-
-// Answers the number of rounds that changed the text.
-unsigned decode_escapes(text_buffer& text) {
-    unsigned rounds = 0;
-    for (; rounds < most_decoding_rounds && htmlh_decode_url(text); ++rounds)
-        htmlh_enhanced_normalizer(text);
-    return rounds;
-}
 
 void flag_nested_escapes(const scan& s, unsigned rounds) {
     if (level(s, 1) && rounds > 4)
@@ -87,7 +80,7 @@ name_measures measure_names(const scan& s, const name_keyword& keyword) {
 void prepare_script_text(const scan& s) {
     text_buffer& text = s.doc.script_text;
     htmlh_remove_silly_quote_trick(text);
-    const unsigned rounds = decode_escapes(text);
+    const unsigned rounds = decode_url_in_rounds(text, most_decoding_rounds, s.host);
     flag_nested_escapes(s, rounds);
     // The statistics see the line feeds that the last normaliser turns into spaces, and the text still shifted.
     fill_histogram(s.doc);

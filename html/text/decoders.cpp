@@ -90,6 +90,18 @@ bool is_quote(char c) {
     return c == '"' || c == '\'';
 }
 
+bool is_hex(char c) {
+    return digit_value(c) != no_digit;
+}
+
+// Takes the escape at `percent`, whose next byte is a hex digit, with one digit or two.
+void decode_escape(rewriter& out, string_view source, position percent) {
+    const unsigned first = digit_value(source[percent + 1]);
+    const unsigned second = digit_value(byte_at(source, percent + 2));
+    out.cut(percent, percent + (second == no_digit ? 2 : 3));
+    out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
+}
+
 } // namespace
 
 std::uint8_t one_hex_to_unsigned_char(char digit) {
@@ -110,13 +122,34 @@ char htmlh_decode_asciihex2char(char high, char low) {
 }
 
 bool htmlh_decode_url(text_buffer& text) {
-    const auto is_hex = [](char c) { return digit_value(c) != no_digit; };
     return rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
-        const unsigned first = digit_value(source[percent + 1]);
-        const unsigned second = digit_value(byte_at(source, percent + 2));
-        out.cut(percent, percent + (second == no_digit ? 2 : 3));
-        out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
+        decode_escape(out, source, percent);
     });
+}
+
+bool decode_url_noting(text_buffer& text, position_list& decoded) {
+    return rewrite_at_each(text, '%', is_hex, [&decoded, source = string_view(text)](rewriter& out, position percent) {
+        decode_escape(out, source, percent);
+        decoded.push(out.output_size() - 1);
+    });
+}
+
+bool decode_url_near(text_buffer& text, std::span<const std::uint32_t> changed, position_list& decoded) {
+    const string_view source = text;
+    rewriter out(text);
+    position examined = 0;
+    for (const position place : changed) {
+        for (position at = std::max(place, position{1}) - 1; at <= place; ++at) {
+            if (at < examined)
+                continue;
+            examined = at + 1;
+            if (at + 1 < source.size() && at >= out.unread() && source[at] == '%' && is_hex(source[at + 1])) {
+                decode_escape(out, source, at);
+                decoded.push(out.output_size() - 1);
+            }
+        }
+    }
+    return out.finish();
 }
 
 unsigned htmlh_decode_html(text_buffer& text) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "engine/base/text.h"
+#include "html/text/position_list.h"
 
 #include <optional>
+#include <span>
 
 namespace talmiron {
 
@@ -26,6 +28,13 @@ constexpr std::uint32_t htmlh_decode_jshex(std::uint32_t value) {
 // Decodes '%' with one or two hex digits, and answers whether there was any. "%00" leaves a NUL inside the text, which
 // the caller must drop with a normaliser before it hands the text on.
 bool htmlh_decode_url(text_buffer& text);
+
+// The same, noting where each decoded byte was put.
+bool decode_url_noting(text_buffer& text, position_list& decoded);
+
+// The same for a text in which an escape can start only at or just before the places `changed`, as in a text that
+// was decoded and normalised before and then changed only there.
+bool decode_url_near(text_buffer& text, std::span<const std::uint32_t> changed, position_list& decoded);
 
 // The ways of writing a numeric reference, as bits.
 namespace reference_form {

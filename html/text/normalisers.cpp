@@ -118,6 +118,35 @@ void normalise_again(text_buffer& text) {
     end_at(text, run_machine<Rows>(rest, done).out);
 }
 
+// One byte through the machine, for the passes that must know where each byte goes.
+template <const machine& Rows>
+void take_one(char c, progress& done) {
+    const std::uint32_t row = Rows[byte_value(c)];
+    done.step = row >> (done.step & state_mask);
+    done.out -= (done.step & overwrite_bit) != 0;
+    *done.out = static_cast<char>(row >> output_shift);
+    done.out += (done.step & keep_bit) != 0;
+}
+
+// The state in which the machine has left a text whose last written byte is this one.
+unsigned state_after(char last) {
+    if (last == '\n')
+        return after_line_feed;
+    return last == ' ' ? after_space : after_text;
+}
+
+// The bytes that keeping_lines drops without a trace, so that their neighbours meet.
+bool drops(char c) {
+    return c == '\0' || c == '\r';
+}
+
+bool has_a_dropped_byte(const char* block) {
+    std::uint8_t any = 0;
+    for (std::size_t at = 0; at < block_size; ++at)
+        any |= std::uint8_t{drops(block[at])};
+    return any != 0;
+}
+
 bool remove_byte(text_buffer& text, char unwanted) {
     if (!present(text))
         return false;
@@ -145,6 +174,81 @@ void htmlh_normalize_buffer(text_buffer& text) {
 
 void htmlh_enhanced_normalizer(text_buffer& text) {
     normalise_again<keeping_lines>(text);
+}
+
+void normalise_lines_noting(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed) {
+    if (!present(text))
+        return;
+    char* const start = text.data;
+    const std::size_t size = text.size;
+    progress done{start};
+    auto next = decoded.begin();
+    const auto note = [&] { changed.push(static_cast<position>(done.out - start)); };
+    // Byte by byte, where a decoded byte or a dropped one lies.
+    const auto walk = [&](position from, position to) {
+        for (position at = from; at < to; ++at) {
+            const char c = start[at];
+            if (next != decoded.end() && *next == at) {
+                note();
+                ++next;
+            }
+            take_one<keeping_lines>(c, done);
+            if (drops(c))
+                note();
+        }
+    };
+
+    position at = 0;
+    for (; size - at > block_size; at += block_size) {
+        const char* block = start + at;
+        const bool marked = next != decoded.end() && *next < at + block_size;
+        if (!marked && is_normal<keeping_lines>(block, done.step)) {
+            done.step = keeping_lines[byte_value(block[block_size - 1])] >> after_text;
+            std::memmove(done.out, block, block_size);
+            done.out += block_size;
+        } else if (!marked && !has_a_dropped_byte(block)) {
+            done = run_machine<keeping_lines>({block, block_size}, done);
+        } else {
+            walk(at, at + block_size);
+        }
+    }
+    walk(at, size);
+    end_at(text, done.out);
+}
+
+void normalise_lines_near(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed) {
+    if (!present(text))
+        return;
+    char* const start = text.data;
+    const std::size_t size = text.size;
+    char* out = start;
+    position read = 0;
+    // Moves the untouched bytes up to `end` behind what has been written.
+    const auto keep_until = [&](position end) {
+        if (out != start + read)
+            std::memmove(out, start + read, end - read);
+        out += end - read;
+        read = end;
+    };
+    for (auto next = decoded.begin(); next != decoded.end();) {
+        keep_until(std::max(position{*next}, read));
+        progress done{out, out == start ? unsigned{after_line_feed} : state_after(out[-1])};
+        // Past the decoded bytes, the first untouched one that leaves the machine after text puts it back in step with
+        // the text as it was, which the machine keeps as it is.
+        while (read < size) {
+            const bool is_decoded = next != decoded.end() && *next == read;
+            if (is_decoded) {
+                changed.push(static_cast<position>(done.out - start));
+                ++next;
+            }
+            take_one<keeping_lines>(start[read++], done);
+            if (!is_decoded && (done.step & state_mask) == after_text)
+                break;
+        }
+        out = done.out;
+    }
+    keep_until(size);
+    end_at(text, out);
 }
 
 void shrinking_detecting_normalizer(text_buffer& text) {

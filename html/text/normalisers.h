@@ -5,6 +5,9 @@
 #pragma once
 
 #include "engine/base/text.h"
+#include "html/text/position_list.h"
+
+#include <span>
 
 namespace talmiron {
 
@@ -17,6 +20,14 @@ void htmlh_normalize_buffer(text_buffer& text);
 // Keeps the lines: a run of white space that holds a line feed becomes one line feed. NUL bytes and carriage returns
 // are dropped.
 void htmlh_enhanced_normalizer(text_buffer& text);
+
+// The same, noting where it changed the text: where each of the decoded bytes, given by their places in rising order,
+// went, and where a dropped byte was. Elsewhere the output is the input moved as a block.
+void normalise_lines_noting(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed);
+
+// The same for a text that came out of htmlh_enhanced_normalizer and since then changed only at the places `decoded`.
+// It visits only their neighbourhoods.
+void normalise_lines_near(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed);
 
 // Drops NUL bytes and changes nothing else.
 void shrinking_detecting_normalizer(text_buffer& text);
