@@ -3,6 +3,7 @@
 #include "html/document/needle_search.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -111,12 +112,25 @@ private:
     node_id step(node_id state, char c) const {
         for (; state != root; state = nodes_[state].fallback) {
             const node& from = nodes_[state];
-            const string_view labels(labels_ + from.first_child, from.child_count);
-            const position child = labels.size() == 1 ? (labels.front() == c ? 0 : not_found) : labels.find(c);
-            if (child != not_found)
-                return from.first_child + static_cast<node_id>(child);
+            const node_id child = child_of(from, c);
+            if (child != root)
+                return child;
         }
         return children_of_root_[byte_value(c)];
+    }
+
+    // Root when there is none. Most nodes have a few children, which a plain loop looks through faster than a call.
+    node_id child_of(const node& parent, char c) const {
+        constexpr std::uint32_t few_children = 16;
+        const char* const labels = labels_ + parent.first_child;
+        if (parent.child_count > few_children) {
+            const void* found = std::memchr(labels, c, parent.child_count);
+            return found ? parent.first_child + static_cast<node_id>(static_cast<const char*>(found) - labels) : root;
+        }
+        for (std::uint32_t i = 0; i < parent.child_count; ++i)
+            if (labels[i] == c)
+                return parent.first_child + i;
+        return root;
     }
 
     // The suffixes of a marked node are marked already, so all calls together visit each node once.
