@@ -80,12 +80,15 @@ name_measures measure_names(const scan& s, const name_keyword& keyword) {
 void prepare_script_text(const scan& s) {
     text_buffer& text = s.doc.script_text;
     htmlh_remove_silly_quote_trick(text);
-    const unsigned rounds = decode_url_in_rounds(text, most_decoding_rounds, s.host);
-    flag_nested_escapes(s, rounds);
-    // The statistics see the line feeds that the last normaliser turns into spaces, and the text still shifted.
-    fill_histogram(s.doc);
-    if (rounds > 0)
-        htmlh_un_hoverad(text);
+    {
+        url_decoding decoding(text, s.host);
+        const unsigned rounds = decoding.decode_in_rounds(most_decoding_rounds);
+        flag_nested_escapes(s, rounds);
+        // The statistics see the line feeds that the last normaliser turns into spaces, and the text still shifted.
+        fill_histogram(s.doc);
+        if (rounds > 0)
+            decoding.un_hoverad();
+    }
     htmlh_normalize_buffer(text);
     s.doc.script_keyword_hits = strs_search_in_tree(text, *s.engine.keywords.keyword_tree, s.pool);
 }

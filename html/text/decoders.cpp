@@ -127,25 +127,26 @@ bool htmlh_decode_url(text_buffer& text) {
     });
 }
 
-bool decode_url_noting(text_buffer& text, position_list& decoded) {
+bool decode_url_noting(text_buffer& text, place_set& decoded) {
     return rewrite_at_each(text, '%', is_hex, [&decoded, source = string_view(text)](rewriter& out, position percent) {
         decode_escape(out, source, percent);
-        decoded.push(out.output_size() - 1);
+        decoded.add(out.output_size() - 1);
     });
 }
 
-bool decode_url_near(text_buffer& text, std::span<const std::uint32_t> changed, position_list& decoded) {
+bool decode_url_near(text_buffer& text, const place_set& changed, place_set& decoded) {
     const string_view source = text;
     rewriter out(text);
     position examined = 0;
-    for (const position place : changed) {
+    for (place_set::cursor places(changed); places.place() != not_found; places.next()) {
+        const position place = places.place();
         for (position at = std::max(place, position{1}) - 1; at <= place; ++at) {
             if (at < examined)
                 continue;
             examined = at + 1;
             if (at + 1 < source.size() && at >= out.unread() && source[at] == '%' && is_hex(source[at + 1])) {
                 decode_escape(out, source, at);
-                decoded.push(out.output_size() - 1);
+                decoded.add(out.output_size() - 1);
             }
         }
     }
@@ -199,6 +200,22 @@ std::size_t htmlh_remove_silly_quote_trick(text_buffer& text) {
         ++joins;
     });
     return joins;
+}
+
+std::size_t un_hoverad_near(text_buffer& text, place_set& escapes, place_set& decoded) {
+    std::size_t shifted = 0;
+    for_each_pair(text, "xx('", 0, "');", [&](position open, position close) {
+        for (position at = open; at < close; ++at) {
+            text.data[at] = static_cast<char>(byte_value(text.data[at]) - 1);
+            if (text.data[at] == '%')
+                escapes.add(at);
+        }
+        shifted += close - open;
+    });
+    decoded.clear();
+    const bool any = decode_url_near(text, escapes, decoded);
+    shrinking_detecting_normalizer(text);
+    return any ? shifted : 0;
 }
 
 std::size_t htmlh_un_hoverad(text_buffer& text) {

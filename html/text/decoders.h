@@ -5,10 +5,9 @@
 #pragma once
 
 #include "engine/base/text.h"
-#include "html/text/position_list.h"
+#include "html/text/place_set.h"
 
 #include <optional>
-#include <span>
 
 namespace talmiron {
 
@@ -30,11 +29,11 @@ constexpr std::uint32_t htmlh_decode_jshex(std::uint32_t value) {
 bool htmlh_decode_url(text_buffer& text);
 
 // The same, noting where each decoded byte was put.
-bool decode_url_noting(text_buffer& text, position_list& decoded);
+bool decode_url_noting(text_buffer& text, place_set& decoded);
 
 // The same for a text in which an escape can start only at or just before the places `changed`, as in a text that
 // was decoded and normalised before and then changed only there.
-bool decode_url_near(text_buffer& text, std::span<const std::uint32_t> changed, position_list& decoded);
+bool decode_url_near(text_buffer& text, const place_set& changed, place_set& decoded);
 
 // The ways of writing a numeric reference, as bits.
 namespace reference_form {
@@ -64,5 +63,9 @@ std::size_t htmlh_remove_silly_quote_trick(text_buffer& text);
 // Lowers by one every byte from an "xx('" up to the next "');", then decodes the escapes of the whole text and drops
 // the NUL bytes that either step has made. Answers the number of shifted bytes, or 0 when no escape was decoded.
 std::size_t htmlh_un_hoverad(text_buffer& text);
+
+// The same for a text in which an escape can start only at or just before the places `escapes`, outside the shifted
+// stretches. Both sets take the places that it looks at and those it decodes.
+std::size_t un_hoverad_near(text_buffer& text, place_set& escapes, place_set& decoded);
 
 } // namespace talmiron

@@ -2,7 +2,7 @@
 
 #include "html/text/decoders.h"
 #include "html/text/normalisers.h"
-#include "html/text/position_list.h"
+#include "html/text/place_set.h"
 
 namespace talmiron {
 namespace {
@@ -22,35 +22,33 @@ unsigned plain_rounds(text_buffer& text, unsigned most, unsigned done) {
 
 } // namespace
 
-unsigned decode_url_in_rounds(text_buffer& text, unsigned most, host_link& host) {
-    if (most == 0 || text.size > position_list::largest)
-        return plain_rounds(text, most, 0);
+url_decoding::url_decoding(text_buffer& text, host_link& host)
+    : text_(text), decoded_(host, text.size), changed_(host, text.size) {}
 
-    // `decoded` holds where the decoder put bytes, `changed` where the normaliser then changed the text.
-    position_list decoded(host);
-    position_list changed(host);
-    if (!decode_url_noting(text, decoded))
+unsigned url_decoding::decode_in_rounds(unsigned most) {
+    noted_ = false;
+    if (most == 0 || !present(text_) || decoded_.lost() || changed_.lost())
+        return plain_rounds(text_, most, 0);
+
+    if (!decode_url_noting(text_, decoded_))
         return 0;
-    if (decoded.lost()) {
-        htmlh_enhanced_normalizer(text);
-        return plain_rounds(text, most, 1);
-    }
-    normalise_lines_noting(text, decoded.places(), changed);
-
+    normalise_lines_noting(text_, decoded_, changed_);
+    noted_ = true;
     for (unsigned rounds = 1; rounds < most; ++rounds) {
-        if (changed.lost())
-            return plain_rounds(text, most, rounds);
-        decoded.clear();
-        if (!decode_url_near(text, changed.places(), decoded))
+        decoded_.clear();
+        if (!decode_url_near(text_, changed_, decoded_))
             return rounds;
-        if (decoded.lost()) {
-            htmlh_enhanced_normalizer(text);
-            return plain_rounds(text, most, rounds + 1);
-        }
-        changed.clear();
-        normalise_lines_near(text, decoded.places(), changed);
+        changed_.clear();
+        normalise_lines_near(text_, decoded_, changed_);
     }
     return most;
+}
+
+std::size_t url_decoding::un_hoverad() {
+    if (!noted_)
+        return htmlh_un_hoverad(text_);
+    noted_ = false;
+    return un_hoverad_near(text_, changed_, decoded_);
 }
 
 } // namespace talmiron

@@ -176,22 +176,27 @@ void htmlh_enhanced_normalizer(text_buffer& text) {
     normalise_again<keeping_lines>(text);
 }
 
-void normalise_lines_noting(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed) {
+void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_set& changed) {
     if (!present(text))
         return;
     char* const start = text.data;
     const std::size_t size = text.size;
     progress done{start};
-    auto next = decoded.begin();
-    const auto note = [&] { changed.push(static_cast<position>(done.out - start)); };
-    // Byte by byte, where a decoded byte or a dropped one lies.
-    const auto walk = [&](position from, position to) {
-        for (position at = from; at < to; ++at) {
-            const char c = start[at];
-            if (next != decoded.end() && *next == at) {
+    place_set::cursor marks(decoded);
+    const auto note = [&] { changed.add(static_cast<position>(done.out - start)); };
+    // Byte by byte where a dropped byte may lie, and otherwise a stretch at a time between decoded bytes.
+    const auto walk = [&](position from, position to, bool may_drop) {
+        while (from < to) {
+            const position end = may_drop ? from : std::min(marks.place(), to);
+            done = run_machine<keeping_lines>(slice({start, size}, from, end), done);
+            from = end;
+            if (from == to)
+                return;
+            if (marks.place() == from) {
                 note();
-                ++next;
+                marks.next();
             }
+            const char c = start[from++];
             take_one<keeping_lines>(c, done);
             if (drops(c))
                 note();
@@ -201,22 +206,22 @@ void normalise_lines_noting(text_buffer& text, std::span<const std::uint32_t> de
     position at = 0;
     for (; size - at > block_size; at += block_size) {
         const char* block = start + at;
-        const bool marked = next != decoded.end() && *next < at + block_size;
-        if (!marked && is_normal<keeping_lines>(block, done.step)) {
+        // A normal block holds no dropped byte, and its decoded bytes move with it.
+        if (is_normal<keeping_lines>(block, done.step)) {
+            for (; marks.place() < at + block_size; marks.next())
+                changed.add(marks.place() - at + static_cast<position>(done.out - start));
             done.step = keeping_lines[byte_value(block[block_size - 1])] >> after_text;
             std::memmove(done.out, block, block_size);
             done.out += block_size;
-        } else if (!marked && !has_a_dropped_byte(block)) {
-            done = run_machine<keeping_lines>({block, block_size}, done);
         } else {
-            walk(at, at + block_size);
+            walk(at, at + block_size, has_a_dropped_byte(block));
         }
     }
-    walk(at, size);
+    walk(at, size, true);
     end_at(text, done.out);
 }
 
-void normalise_lines_near(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed) {
+void normalise_lines_near(text_buffer& text, const place_set& decoded, place_set& changed) {
     if (!present(text))
         return;
     char* const start = text.data;
@@ -230,16 +235,16 @@ void normalise_lines_near(text_buffer& text, std::span<const std::uint32_t> deco
         out += end - read;
         read = end;
     };
-    for (auto next = decoded.begin(); next != decoded.end();) {
-        keep_until(std::max(position{*next}, read));
+    for (place_set::cursor marks(decoded); marks.place() != not_found;) {
+        keep_until(std::max(marks.place(), read));
         progress done{out, out == start ? unsigned{after_line_feed} : state_after(out[-1])};
         // Past the decoded bytes, the first untouched one that leaves the machine after text puts it back in step with
         // the text as it was, which the machine keeps as it is.
         while (read < size) {
-            const bool is_decoded = next != decoded.end() && *next == read;
+            const bool is_decoded = marks.place() == read;
             if (is_decoded) {
-                changed.push(static_cast<position>(done.out - start));
-                ++next;
+                changed.add(static_cast<position>(done.out - start));
+                marks.next();
             }
             take_one<keeping_lines>(start[read++], done);
             if (!is_decoded && (done.step & state_mask) == after_text)

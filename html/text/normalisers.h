@@ -5,9 +5,7 @@
 #pragma once
 
 #include "engine/base/text.h"
-#include "html/text/position_list.h"
-
-#include <span>
+#include "html/text/place_set.h"
 
 namespace talmiron {
 
@@ -21,13 +19,13 @@ void htmlh_normalize_buffer(text_buffer& text);
 // are dropped.
 void htmlh_enhanced_normalizer(text_buffer& text);
 
-// The same, noting where it changed the text: where each of the decoded bytes, given by their places in rising order,
-// went, and where a dropped byte was. Elsewhere the output is the input moved as a block.
-void normalise_lines_noting(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed);
+// The same, noting where it changed the text: where each of the decoded bytes went, and where a dropped byte was.
+// Elsewhere the output is the input moved as a block.
+void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_set& changed);
 
 // The same for a text that came out of htmlh_enhanced_normalizer and since then changed only at the places `decoded`.
 // It visits only their neighbourhoods.
-void normalise_lines_near(text_buffer& text, std::span<const std::uint32_t> decoded, position_list& changed);
+void normalise_lines_near(text_buffer& text, const place_set& decoded, place_set& changed);
 
 // Drops NUL bytes and changes nothing else.
 void shrinking_detecting_normalizer(text_buffer& text);

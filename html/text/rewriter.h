@@ -21,7 +21,7 @@ public:
     // Keeps the text up to `start`, which must not lie before unread(), and drops it from there to `end`.
     void cut(position start, position end) {
         if (start != read && written != read)
-            std::memmove(data + written, data + read, start - read);
+            move_down(data + written, data + read, start - read);
         written += start - read;
         read = end;
     }
@@ -42,6 +42,17 @@ public:
     }
 
 private:
+    // Cuts in a dense text leave short gaps, which a loop moves faster than a call.
+    static void move_down(char* to, const char* from, std::size_t count) {
+        constexpr std::size_t short_gap = 16;
+        if (count > short_gap) {
+            std::memmove(to, from, count);
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+
     text_buffer& target;
     char* data;
     std::size_t size;

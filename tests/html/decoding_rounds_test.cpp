@@ -14,11 +14,12 @@ using namespace text_samples;
 struct decoded_text {
     std::string text;
     unsigned rounds = 0;
+    std::size_t shifted = 0;
 
     bool operator==(const decoded_text&) const = default;
 };
 
-// The rounds as they read plainly: every round passes over the whole text.
+// The rounds and the shift as they read plainly: every pass goes over the whole text.
 decoded_text plain_rounds(string_view input, unsigned most) {
     decoded_text done;
     done.text = rewritten(input, [&](text_buffer& text) {
@@ -26,6 +27,7 @@ decoded_text plain_rounds(string_view input, unsigned most) {
             htmlh_enhanced_normalizer(text);
             ++done.rounds;
         }
+        done.shifted = done.rounds > 0 ? htmlh_un_hoverad(text) : 0;
     });
     return done;
 }
@@ -33,15 +35,19 @@ decoded_text plain_rounds(string_view input, unsigned most) {
 decoded_text rounds_near_changes(string_view input, unsigned most, stand_in::options options = {}) {
     test::workspace space(options);
     decoded_text done;
-    done.text =
-        rewritten(input, [&](text_buffer& text) { done.rounds = decode_url_in_rounds(text, most, space.host); });
+    done.text = rewritten(input, [&](text_buffer& text) {
+        url_decoding decoding(text, space.host);
+        done.rounds = decoding.decode_in_rounds(most);
+        done.shifted = done.rounds > 0 ? decoding.un_hoverad() : 0;
+    });
     return done;
 }
 
 TEST(decoding_rounds, agree_with_plain_rounds) {
-    const std::vector<string_view> pieces = {"%",   "%",   "%",   "25",  "2",   "5",     "4",    "1",  "a",    "A",
-                                             "F",   "z",   "x",   " ",   "  ",  "\n",    "\r",   "\t", "\0"sv, "%00",
-                                             "%0d", "%0D", "%20", "%0a", "%09", "%2525", "%252", "%%", "%4",   "\n \n"};
+    const std::vector<string_view> pieces = {"%",    "%",   "%",     "25",   "2",   "5",   "4",   "1",     "a",
+                                             "A",    "F",   "z",     "x",    " ",   "  ",  "\n",  "\r",    "\t",
+                                             "\0"sv, "%00", "%0d",   "%0D",  "%20", "%0a", "%09", "%2525", "%252",
+                                             "%%",   "%4",  "\n \n", "xx('", "');", "&",   "&4",  "&2"};
     for (const unsigned most : {1U, 3U, 16U})
         for (const std::string& text : random_texts(pieces))
             ASSERT_EQ(rounds_near_changes(text, most), plain_rounds(text, most)) << most << ' ' << text;
@@ -52,8 +58,9 @@ TEST(decoding_rounds, agree_on_floods_and_deep_nesting) {
     for (int depth = 0; depth < 20; ++depth)
         nested = "%25" + nested.substr(1);
     const std::string texts[] = {
-        flood_of("%%xxaaa_") + nested, flood_of("%2520") + "%2541",    flood_of(nested + " %0a\r%2") + "%",
-        nested + flood_of("%u9090"),   flood_of("%25%32%35%34%31 \t"), "%" + flood_of("25"),
+        flood_of("%%xxaaa_") + nested,       flood_of("%2520") + "%2541",    flood_of(nested + " %0a\r%2") + "%",
+        nested + flood_of("%u9090"),         flood_of("%25%32%35%34%31 \t"), "%" + flood_of("25"),
+        nested + flood_of("xx('&4&25');%2"),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
