@@ -3,6 +3,7 @@
 #include "html/text/rewriter.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace talmiron {
@@ -140,10 +141,16 @@ bool drops(char c) {
     return c == '\0' || c == '\r';
 }
 
-bool has_a_dropped_byte(const char* block) {
+// Where a decoded byte is none of these, an escape cannot begin next to it: it would need a '%' or a hex digit there,
+// or two neighbours that meet because the byte is dropped. Spaces that fold together still leave one between.
+bool may_start_an_escape(char decoded) {
+    return decoded == '%' || is_hex_digit(decoded) || drops(decoded);
+}
+
+bool has_a_dropped_byte(string_view piece) {
     std::uint8_t any = 0;
-    for (std::size_t at = 0; at < block_size; ++at)
-        any |= std::uint8_t{drops(block[at])};
+    for (const char c : piece)
+        any |= std::uint8_t{drops(c)};
     return any != 0;
 }
 
@@ -183,24 +190,26 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
     const std::size_t size = text.size;
     progress done{start};
     place_set::cursor marks(decoded);
-    const auto note = [&] { changed.add(static_cast<position>(done.out - start)); };
-    // Byte by byte where a dropped byte may lie, and otherwise a stretch at a time between decoded bytes.
-    const auto walk = [&](position from, position to, bool may_drop) {
-        while (from < to) {
-            const position end = may_drop ? from : std::min(marks.place(), to);
-            done = run_machine<keeping_lines>(slice({start, size}, from, end), done);
-            from = end;
-            if (from == to)
-                return;
-            if (marks.place() == from) {
-                note();
-                marks.next();
-            }
-            const char c = start[from++];
-            take_one<keeping_lines>(c, done);
-            if (drops(c))
-                note();
+    // Runs the machine over a piece of at most a block and notes what it must. The output overwrites the piece, so
+    // the bytes that want a note are picked out first: bit i is for the place where byte i went, bit i + 1 for the
+    // place after it.
+    const auto walk = [&](position from, std::size_t count) {
+        std::uint64_t wanted = 0;
+        for (; marks.place() < from + count; marks.next())
+            if (may_start_an_escape(start[marks.place()]))
+                wanted |= std::uint64_t{1} << (marks.place() - from);
+        if (has_a_dropped_byte({start + from, count}))
+            for (std::size_t i = 0; i < count; ++i)
+                wanted |= std::uint64_t{drops(start[from + i])} << (i + 1);
+
+        std::array<char*, block_size + 1> went{};
+        for (std::size_t i = 0; i < count; ++i) {
+            went[i] = done.out;
+            take_one<keeping_lines>(start[from + i], done);
         }
+        went[count] = done.out;
+        for (; wanted != 0; wanted &= wanted - 1)
+            changed.add(static_cast<position>(went[std::countr_zero(wanted)] - start));
     };
 
     position at = 0;
@@ -209,15 +218,16 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
         // A normal block holds no dropped byte, and its decoded bytes move with it.
         if (is_normal<keeping_lines>(block, done.step)) {
             for (; marks.place() < at + block_size; marks.next())
-                changed.add(marks.place() - at + static_cast<position>(done.out - start));
+                if (may_start_an_escape(start[marks.place()]))
+                    changed.add(marks.place() - at + static_cast<position>(done.out - start));
             done.step = keeping_lines[byte_value(block[block_size - 1])] >> after_text;
             std::memmove(done.out, block, block_size);
             done.out += block_size;
         } else {
-            walk(at, at + block_size, has_a_dropped_byte(block));
+            walk(at, block_size);
         }
     }
-    walk(at, size, true);
+    walk(at, size - at);
     end_at(text, done.out);
 }
 
@@ -243,7 +253,8 @@ void normalise_lines_near(text_buffer& text, const place_set& decoded, place_set
         while (read < size) {
             const bool is_decoded = marks.place() == read;
             if (is_decoded) {
-                changed.add(static_cast<position>(done.out - start));
+                if (may_start_an_escape(start[read]))
+                    changed.add(static_cast<position>(done.out - start));
                 marks.next();
             }
             take_one<keeping_lines>(start[read++], done);

@@ -19,7 +19,8 @@ void htmlh_normalize_buffer(text_buffer& text);
 // are dropped.
 void htmlh_enhanced_normalizer(text_buffer& text);
 
-// The same, noting where it changed the text: where each of the decoded bytes went, and where a dropped byte was.
+// The same, noting where it changed the text so that an escape may now begin there: where each of the decoded bytes
+// that is a '%', a hex digit or a dropped byte went, and where another dropped byte was.
 // Elsewhere the output is the input moved as a block.
 void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_set& changed);
 

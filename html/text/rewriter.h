@@ -5,6 +5,7 @@
 
 #include "engine/base/text.h"
 
+#include <bit>
 #include <cstring>
 
 namespace talmiron {
@@ -64,21 +65,26 @@ private:
 // `examine` cuts through the rewriter `out`, or does nothing. Answers whether the text has become shorter.
 template <class Test, class Examine>
 bool rewrite_at_each(text_buffer& buffer, char lead, Test may_follow, Examine examine) {
-    // Walking this far from each lead that memchr finds spares a flood of them a call and a wrong guess for each.
-    constexpr std::size_t stretch = 16;
+    // From each lead that memchr finds, the leads of this many bytes are found at once, without a branch for each
+    // byte: in a dense text, whether a byte is a lead is as good as random.
+    constexpr std::size_t stretch = 32;
 
     const string_view text = buffer;
     const string_view leads = head(text, text.size() - 1); // the last byte has no follower
     rewriter out(buffer);
     for (position at = leads.find(lead); at != not_found; at = leads.find(lead, at)) {
-        for (const position stop = std::min(at + stretch, leads.size()); at < stop; ++at) {
-            const bool is_lead = text[at] == lead;
-            const bool is_followed = may_follow(text[at + 1]);
-            if (is_lead && is_followed) {
-                examine(out, at);
-                at = std::max(at + 1, out.unread()) - 1;
-            }
+        const position stop = std::min(at + stretch, leads.size());
+        std::uint64_t found = 0;
+        for (position next = at; next < stop; ++next)
+            found |= static_cast<std::uint64_t>(bool{text[next] == lead} & bool{may_follow(text[next + 1])})
+                     << (next - at);
+        // Bytes from unread() on are as they came, so the leads found among them still hold.
+        for (; found != 0; found &= found - 1) {
+            const position candidate = at + static_cast<position>(std::countr_zero(found));
+            if (candidate >= out.unread())
+                examine(out, candidate);
         }
+        at = std::max(stop, out.unread());
     }
     return out.finish();
 }
