@@ -66,7 +66,7 @@ private:
 template <class Test, class Examine>
 bool rewrite_at_each(text_buffer& buffer, char lead, Test may_follow, Examine examine) {
     // From each lead that memchr finds, the leads of this many bytes are found at once, without a branch for each
-    // byte: in a dense text, whether a byte is a lead is as good as random.
+    // byte: in a dense text, whether a byte is a lead is as good as random. At most 32.
     constexpr std::size_t stretch = 32;
 
     const string_view text = buffer;
@@ -74,14 +74,13 @@ bool rewrite_at_each(text_buffer& buffer, char lead, Test may_follow, Examine ex
     rewriter out(buffer);
     for (position at = leads.find(lead); at != not_found; at = leads.find(lead, at)) {
         const position stop = std::min(at + stretch, leads.size());
-        std::uint64_t found = 0;
+        std::uint32_t found = 0;
         for (position next = at; next < stop; ++next)
-            found |= static_cast<std::uint64_t>(bool{text[next] == lead} & bool{may_follow(text[next + 1])})
-                     << (next - at);
+            found |= std::uint32_t{text[next] == lead} << (next - at);
         // Bytes from unread() on are as they came, so the leads found among them still hold.
         for (; found != 0; found &= found - 1) {
             const position candidate = at + static_cast<position>(std::countr_zero(found));
-            if (candidate >= out.unread())
+            if (candidate >= out.unread() && may_follow(text[candidate + 1]))
                 examine(out, candidate);
         }
         at = std::max(stop, out.unread());
