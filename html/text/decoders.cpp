@@ -94,12 +94,14 @@ bool is_hex(char c) {
     return digit_value(c) != no_digit;
 }
 
-// Takes the escape at `percent`, whose next byte is a hex digit, with one digit or two.
-void decode_escape(rewriter& out, string_view source, position percent) {
+// Takes the escape at `percent`, whose next byte is a hex digit, with one digit or two, and answers the byte it put.
+char decode_escape(rewriter& out, string_view source, position percent) {
     const unsigned first = digit_value(source[percent + 1]);
     const unsigned second = digit_value(byte_at(source, percent + 2));
+    const auto decoded = static_cast<char>(second == no_digit ? first : first * 16 + second);
     out.cut(percent, percent + (second == no_digit ? 2 : 3));
-    out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
+    out.put(decoded);
+    return decoded;
 }
 
 } // namespace
@@ -129,8 +131,8 @@ bool htmlh_decode_url(text_buffer& text) {
 
 bool decode_url_noting(text_buffer& text, place_set& decoded) {
     return rewrite_at_each(text, '%', is_hex, [&decoded, source = string_view(text)](rewriter& out, position percent) {
-        decode_escape(out, source, percent);
-        decoded.add(out.output_size() - 1);
+        if (may_begin_an_escape(decode_escape(out, source, percent)))
+            decoded.add(out.output_size() - 1);
     });
 }
 

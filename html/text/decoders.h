@@ -28,7 +28,13 @@ constexpr std::uint32_t htmlh_decode_jshex(std::uint32_t value) {
 // the caller must drop with a normaliser before it hands the text on.
 bool htmlh_decode_url(text_buffer& text);
 
-// The same, noting where each decoded byte was put.
+// Where a decoded byte is none of these, no escape can begin at it or just before it: that needs a '%' or a hex digit
+// there, or two neighbours that meet because a normaliser drops the byte. Spaces that fold together leave one between.
+constexpr bool may_begin_an_escape(char decoded) {
+    return decoded == '%' || is_hex_digit(decoded) || decoded == '\0' || decoded == '\r';
+}
+
+// The same, noting where it put each decoded byte that may begin an escape.
 bool decode_url_noting(text_buffer& text, place_set& decoded);
 
 // The same for a text in which an escape can start only at or just before the places `changed`, as in a text that

@@ -1,5 +1,6 @@
 #include "html/text/normalisers.h"
 
+#include "html/text/decoders.h"
 #include "html/text/rewriter.h"
 
 #include <array>
@@ -141,12 +142,6 @@ bool drops(char c) {
     return c == '\0' || c == '\r';
 }
 
-// Where a decoded byte is none of these, an escape cannot begin next to it: it would need a '%' or a hex digit there,
-// or two neighbours that meet because the byte is dropped. Spaces that fold together still leave one between.
-bool may_start_an_escape(char decoded) {
-    return decoded == '%' || is_hex_digit(decoded) || drops(decoded);
-}
-
 bool has_a_dropped_byte(string_view piece) {
     std::uint8_t any = 0;
     for (const char c : piece)
@@ -196,7 +191,7 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
     const auto walk = [&](position from, std::size_t count) {
         std::uint64_t wanted = 0;
         for (; marks.place() < from + count; marks.next())
-            if (may_start_an_escape(start[marks.place()]))
+            if (may_begin_an_escape(start[marks.place()]))
                 wanted |= std::uint64_t{1} << (marks.place() - from);
         if (has_a_dropped_byte({start + from, count}))
             for (std::size_t i = 0; i < count; ++i)
@@ -218,7 +213,7 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
         // A normal block holds no dropped byte, and its decoded bytes move with it.
         if (is_normal<keeping_lines>(block, done.step)) {
             for (; marks.place() < at + block_size; marks.next())
-                if (may_start_an_escape(start[marks.place()]))
+                if (may_begin_an_escape(start[marks.place()]))
                     changed.add(marks.place() - at + static_cast<position>(done.out - start));
             done.step = keeping_lines[byte_value(block[block_size - 1])] >> after_text;
             std::memmove(done.out, block, block_size);
@@ -253,7 +248,7 @@ void normalise_lines_near(text_buffer& text, const place_set& decoded, place_set
         while (read < size) {
             const bool is_decoded = marks.place() == read;
             if (is_decoded) {
-                if (may_start_an_escape(start[read]))
+                if (may_begin_an_escape(start[read]))
                     changed.add(static_cast<position>(done.out - start));
                 marks.next();
             }
