@@ -160,6 +160,7 @@ def decoder_cases(_):
     yield Case("script: one '%' nested throughout, sixfold", SCRIPT + SIXFOLD + "%", "25", ">")
     mixed = shuffled(["%", "%x", "%4", "%25", "%2525", "%20", "%0a", "a", "+", "&#37;"])
     yield Case("script: lone '%' in no order, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, shuffled("%%xxaaa_"), ">")
+    yield Case("script: escapes that the shift makes", SCRIPT + EVERY_ROUND, "xx('&4&2a');%")
     yield Case("script: escapes in no order", SCRIPT + EVERY_ROUND, mixed)
     yield Case("script: escapes in no order, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, mixed, ">")
 
