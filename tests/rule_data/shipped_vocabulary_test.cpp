@@ -78,8 +78,8 @@ std::string generated_landing_page(const landing_page& shape, unsigned seed) {
     const std::string id = name();
     const std::string read = shape.holder == "div" ? ".innerHTML" : ".value";
     std::string page = shape.holder == "input" ? "<input type=hidden id=" + id + " value=\"" + payload + "\">"
-                                               : "<" + shape.holder + " id=" + id + " style=\"display:none\">" + payload +
-                                                     "</" + shape.holder + ">";
+                                               : "<" + shape.holder + " id=" + id + " style=\"display:none\">" +
+                                                     payload + "</" + shape.holder + ">";
     page += shape.has_html ? "\n<html><head><title>Loading</title><style>p{margin:0}</style></head><body><script>"
                            : "\n<script>";
 
@@ -99,8 +99,8 @@ std::string generated_landing_page(const landing_page& shape, unsigned seed) {
             "while(i<s.length){a=k.indexOf(s.charAt(i++));b=k.indexOf(s.charAt(i++));c=k.indexOf(s.charAt(i++));"
             "d=k.indexOf(s.charAt(i++));o=o+String.fromCharCode((a<<2)|(b>>4));"
             "if(c!=64)o=o+String.fromCharCode(((b&15)<<4)|(c>>2));if(d!=64)o=o+String.fromCharCode(((c&3)<<6)|d);}" +
-            shape.write + "}\n" + (shape.write.starts_with("return") ? "document.write(" + first + "());" : first + "();") +
-            "</script>";
+            shape.write + "}\n" +
+            (shape.write.starts_with("return") ? "document.write(" + first + "());" : first + "();") + "</script>";
     return shape.has_html ? page + "</body></html>" : page;
 }
 
