@@ -4,6 +4,7 @@
 #include "html/text/rewriter.h"
 
 #include <array>
+#include <cstring>
 
 namespace talmiron {
 namespace {
@@ -90,16 +91,25 @@ bool is_quote(char c) {
     return c == '"' || c == '\'';
 }
 
+// The decoders that take a length leave no stale bytes between the text's new end and its old one. Once per call, so
+// their cost stays that of the bytes they move.
+void clear_freed_bytes(const text_buffer& text, std::size_t old_size) {
+    if (text.data && text.size < old_size)
+        std::memset(text.data + text.size, 0, old_size - text.size);
+}
+
 } // namespace
 
 std::uint8_t one_hex_to_unsigned_char(char digit) {
     return is_hex_digit(digit) ? digit_values[byte_value(digit)] : 0;
 }
 
-std::optional<char> hex_pair_to_char(char high, char low) {
-    if (!is_hex_digit(high) || !is_hex_digit(low))
-        return std::nullopt;
-    return static_cast<char>(one_hex_to_unsigned_char(high) * 16 + one_hex_to_unsigned_char(low));
+hex_pair hex_pair_to_char(char high, char low) {
+    if (!is_hex_digit(high))
+        return {0, 1};
+    if (!is_hex_digit(low))
+        return {0, 2};
+    return {static_cast<char>(one_hex_to_unsigned_char(high) * 16 + one_hex_to_unsigned_char(low)), 0};
 }
 
 char htmlh_decode_asciihex2char(char high, char low) {
@@ -111,15 +121,20 @@ char htmlh_decode_asciihex2char(char high, char low) {
 
 bool htmlh_decode_url(text_buffer& text) {
     const auto is_hex = [](char c) { return digit_value(c) != no_digit; };
-    return rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
-        const unsigned first = digit_value(source[percent + 1]);
-        const unsigned second = digit_value(byte_at(source, percent + 2));
-        out.cut(percent, percent + (second == no_digit ? 2 : 3));
-        out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
-    });
+    const std::size_t old_size = text.size;
+    const bool decoded =
+        rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
+            const unsigned first = digit_value(source[percent + 1]);
+            const unsigned second = digit_value(byte_at(source, percent + 2));
+            out.cut(percent, percent + (second == no_digit ? 2 : 3));
+            out.put(static_cast<char>(second == no_digit ? first : first * 16 + second));
+        });
+    clear_freed_bytes(text, old_size);
+    return decoded;
 }
 
 unsigned htmlh_decode_html(text_buffer& text) {
+    const std::size_t old_size = text.size;
     unsigned forms = 0;
     rewrite_at_each(text, '&', is_hash, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
         const auto reference = reference_at(source, ampersand);
@@ -131,6 +146,7 @@ unsigned htmlh_decode_html(text_buffer& text) {
             out.put(static_cast<char>(reference->value));
         forms |= reference->form();
     });
+    clear_freed_bytes(text, old_size);
     return forms;
 }
 
