@@ -192,6 +192,8 @@ TEST(automatic_rows, every_column_decides) {
         {32, false, [](facts& f) { f.tally_a = 3; }},
         {32, false, [](facts& f) { f.tally_b = 5; }},
         {32, false, [](facts& f) { f.anomalies = 5; }},
+        {475, false, [](facts& f) { f.anomalies = 0; }},
+        {159, false, [](facts& f) { f.anomalies = 4; }},
         {32, false, [](facts& f) { f.control_chars = 0; }},
         {30, false, [](facts& f) { f.control_chars = 1; }},
         {32, false, [](facts& f) { f.tags.erase(stored(tag::iframe)); }},
