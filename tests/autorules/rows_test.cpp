@@ -223,6 +223,22 @@ TEST(automatic_rows, every_column_decides) {
     }
 }
 
+// A host can count its calls. The keyword counts come after the predicates.
+TEST(automatic_rows, each_row_asks_about_the_origin_anew) {
+    facts wanted(rule(32));
+    const staged_page staged(wanted);
+    predicate_answers answers{};
+    EXPECT_TRUE(autorule_matches(rule(32), staged.s, answers));
+    EXPECT_TRUE(autorule_matches(rule(32), staged.s, answers));
+    EXPECT_EQ(staged.session.seen.count(stand_in::query::get_container), 4U);
+
+    wanted.keywords[132] = 7;
+    const staged_page too_many(wanted);
+    predicate_answers fresh{};
+    EXPECT_FALSE(autorule_matches(rule(32), too_many.s, fresh));
+    EXPECT_EQ(too_many.session.seen.count(stand_in::query::get_container), 2U);
+}
+
 TEST(automatic_rows, a_predicate_is_worked_out_only_when_needed_and_only_once) {
     const staged_page staged{facts(rule(422))};
     predicate_answers answers{};
