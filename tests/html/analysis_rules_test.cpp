@@ -1,6 +1,7 @@
 // Each rule of the tree analyses on a small page that meets it, and on near misses. The whole pipeline runs.
 #include <gtest/gtest.h>
 
+#include "html/analysis/analyses.h"
 #include "html/analysis/pipeline.h"
 #include "tests/support/fixtures.h"
 
@@ -114,6 +115,23 @@ TEST(tree_rules, form_fields) {
          "<input id=a type=" + f(80) + " value=" + filler(101) + "><script>" + f(1667),
          {{"=-", "="}, {"<script>", "<script>" + f(2540)}, {"<input", "<form><input"}}},
     });
+}
+
+// A host can count its calls: a rule that is told for each tag asks once for each tag that it reaches.
+TEST(tree_rules, rules_for_each_tag_ask_the_host_for_each) {
+    const page from_help(script + "<object><object></object>", {.origin = stand_in::chm_container()});
+    analyze_objects(from_help.s);
+    EXPECT_EQ(from_help.session.seen.count(stand_in::query::describe_container), 2U);
+
+    const string field = "<textarea id=a style=" + flat({81, 80}) + "></textarea>";
+    const page fields("<div>" + field + field + "<textarea id=b></textarea>" + script);
+    check_textareas(fields.s);
+    EXPECT_EQ(fields.session.seen.count({stand_in::query::is_hit_locked, 35}), 2U);
+
+    const string input = "<input id=a type=" + f(80) + " value=" + filler(101) + ">";
+    const page inputs(input + input + "<script>" + f(1667));
+    check_inputs(inputs.s);
+    EXPECT_EQ(inputs.session.seen.count({stand_in::query::is_hit_locked, 142}), 2U);
 }
 
 TEST(tree_rules, script_elements) {
