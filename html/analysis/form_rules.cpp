@@ -41,7 +41,7 @@ void check_textareas(const scan& s) {
         return *page_fits;
     };
 
-    for (const html_object& textarea : objects(s.doc, tag::textarea)) {
+    for (const html_object& textarea : opening_objects(s.doc, tag::textarea)) {
         if (!has_attributes(textarea, {attribute::style, attribute::id}))
             continue;
 
@@ -60,12 +60,12 @@ void check_textareas(const scan& s) {
 }
 
 void check_options(const scan& s) {
-    if (a_tag_contains(s, tag::option, attribute::value, 507))
+    if (an_opening_tag_contains_any(s, tag::option, attribute::value, {507}))
         set_flag(s, 11, 0x20);
 }
 
 void check_inputs(const scan& s) {
-    for (const html_object& input : objects(s.doc, tag::input)) {
+    for (const html_object& input : opening_objects(s.doc, tag::input)) {
         const string_view type = attribute_text(input, attribute::type);
         const string_view value = attribute_text(input, attribute::value);
         if (level(s, 2) && type.size() == 6 && begins_with(s, type, 353) &&
