@@ -30,7 +30,7 @@ const html_object* first_closing_html(const html_tree& doc);
 // Whether such a tag comes anywhere after that.
 bool has_tag_after_the_page(const html_tree& doc, tag id);
 
-// Whether the attribute of some tag of that kind contains the keyword. Walks all those tags.
+// Whether the attribute of some tag of that kind, opening or closing, contains the keyword. Walks all those tags.
 bool a_tag_contains(const scan& s, tag id, attribute name, flat_id k);
 
 // 1 when some URL, as written, contains the text, and 0 when none does; -1 for an absent text or a document without
