@@ -142,40 +142,9 @@ inline auto objects(const html_tree& doc, tag id) {
 
 // The opening tags of one kind. The analyses walk these, unless a rule asks for closing tags too: a closing tag can
 // carry attributes, but it stands for no element of its own.
-struct opening_tags {
-    struct iterator {
-        using value_type = html_object;
-        using difference_type = std::ptrdiff_t;
-
-        const html_object* at = nullptr;
-
-        const html_object& operator*() const { return *at; }
-        iterator& operator++() {
-            at = first_opening(at->next_same_tag);
-            return *this;
-        }
-        iterator operator++(int) {
-            const iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const iterator&) const = default;
-    };
-
-    static const html_object* first_opening(const html_object* object) {
-        while (object && object->is_closing)
-            object = object->next_same_tag;
-        return object;
-    }
-
-    const html_object* first = nullptr;
-
-    iterator begin() const { return {first_opening(first)}; }
-    iterator end() const { return {}; }
-};
-
-inline opening_tags opening_objects(const html_tree& doc, tag id) {
-    return {doc.tag_lists[index_of(id)]};
+inline auto opening_objects(const html_tree& doc, tag id) {
+    return linked_unless<const html_object, &html_object::next_same_tag, &html_object::is_closing>{
+        doc.tag_lists[index_of(id)]};
 }
 
 inline auto urls(const html_tree& doc) {

@@ -36,7 +36,7 @@ TEST(decoders, the_bytes_freed_at_the_end_become_nuls) {
         text_buffer text{bytes.data(), input.size()};
         decode(text);
         ASSERT_LT(text.size, input.size());
-        EXPECT_EQ(std::string(bytes.begin() + text.size, bytes.begin() + input.size()),
+        EXPECT_EQ(std::string(bytes.data() + text.size, bytes.data() + input.size()),
                   std::string(input.size() - text.size, '\0'));
     }
 }
