@@ -43,8 +43,8 @@ bool work_out(predicate which, const scan& s) {
 
 bool windows_hold(const automatic_rule& row, const scan& s) {
     return row.object_size.admits(object_size(s)) && row.object_count.admits(count_objects(s.doc)) &&
-           row.keyword_tally_a.admits(s.doc.keyword_tally_a) && row.keyword_tally_b.admits(s.doc.keyword_tally_b) &&
-           row.anomaly_count.admits(anomalies(s));
+           row.anomaly_count.admits(anomalies(s)) && row.keyword_tally_a.admits(s.doc.keyword_tally_a) &&
+           row.keyword_tally_b.admits(s.doc.keyword_tally_b);
 }
 
 bool control_chars_hold(control_char_test test, const html_tree& doc) {
@@ -52,18 +52,24 @@ bool control_chars_hold(control_char_test test, const html_tree& doc) {
 }
 
 bool lists_hold(const automatic_rule& row, const html_tree& doc) {
-    return autorule_has_tags(doc, row.tags_present) && autorule_has_strings(doc, row.keywords_present) &&
-           autorule_has_not_tags(doc, row.tags_absent) && autorule_has_atts(doc, row.attributes_present) &&
-           autorule_has_not_atts(doc, row.attributes_absent) && autorule_count_strings(doc, row.keyword_counts) &&
-           autorule_has_not_strings(doc, row.keywords_absent);
+    return autorule_has_tags(doc, row.tags_present) && autorule_has_not_tags(doc, row.tags_absent) &&
+           autorule_has_strings(doc, row.keywords_present) && autorule_has_not_strings(doc, row.keywords_absent) &&
+           autorule_has_atts(doc, row.attributes_present) && autorule_has_not_atts(doc, row.attributes_absent);
+}
+
+// A host may count its calls, so the origin is asked anew by every row that tests it; the other answers are the
+// document's and are worked out once.
+bool is_asked_anew(predicate which) {
+    return which == predicate::was_in_swf || which == predicate::was_in_pdf;
 }
 
 bool predicates_hold(const automatic_rule& row, const scan& s, predicate_answers& answers) {
     for (std::size_t i = 0; i < predicate_count; ++i) {
         if (row.predicates[i] == predicate_requirement::untested)
             continue;
-        if (answers[i] == remembered::unknown)
-            answers[i] = work_out(static_cast<predicate>(i), s) ? remembered::yes : remembered::no;
+        const auto which = static_cast<predicate>(i);
+        if (answers[i] == remembered::unknown || is_asked_anew(which))
+            answers[i] = work_out(which, s) ? remembered::yes : remembered::no;
         if ((answers[i] == remembered::yes) != (row.predicates[i] == predicate_requirement::is_true))
             return false;
     }
@@ -93,10 +99,14 @@ void act(const automatic_rule& row, const scan& s) {
 
 } // namespace
 
+// In a fixed order, which the host sees through the origin questions: the windows, the lists, the predicates, and then
+// the control bytes, the extra clauses and the keyword counts.
 bool autorule_matches(const automatic_rule& row, const scan& s, predicate_answers& answers) {
-    return !row.is_open && level(s, row.min_level) && windows_hold(row, s) &&
-           control_chars_hold(row.control_chars, s.doc) && lists_hold(row, s.doc) && predicates_hold(row, s, answers) &&
-           std::ranges::all_of(row.extra_clauses, [&](const extra_clause& clause) { return clause_holds(clause, s); });
+    return !row.is_open && level(s, row.min_level) && windows_hold(row, s) && lists_hold(row, s.doc) &&
+           predicates_hold(row, s, answers) && control_chars_hold(row.control_chars, s.doc) &&
+           std::ranges::all_of(row.extra_clauses,
+                               [&](const extra_clause& clause) { return clause_holds(clause, s); }) &&
+           autorule_count_strings(s.doc, row.keyword_counts);
 }
 
 void run_rules(std::span<const automatic_rule> rows, const scan& s, predicate_answers& answers) {

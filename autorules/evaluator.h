@@ -6,8 +6,8 @@
 
 namespace talmiron {
 
-// The predicates of one document. Some cost a pass over it or a call to the host, so each is worked out when a row
-// first needs it, and only then.
+// The predicates of one document. Some cost a pass over it, so each is worked out when a row first needs it, and only
+// then; the two that ask the host about the origin are asked again by each row that needs them.
 using predicate_answers = std::array<remembered, predicate_count>;
 
 bool autorule_matches(const automatic_rule& row, const scan& s, predicate_answers& answers);

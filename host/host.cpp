@@ -61,6 +61,14 @@ std::uint32_t checksum(std::uint32_t start, const void* data, std::uint32_t leng
     return ~sum;
 }
 
+std::size_t activity::count(query kind) const {
+    return static_cast<std::size_t>(std::ranges::count(queries, kind, &asked_query::kind));
+}
+
+std::size_t activity::count(asked_query which) const {
+    return static_cast<std::size_t>(std::ranges::count(queries, which));
+}
+
 // The functions behind the tables. Every opaque handle but a heap is the session's address.
 struct callbacks {
     static session& session_of(host_handle* handle, std::uintptr_t ctx) {
@@ -84,12 +92,15 @@ struct callbacks {
 
     static void* get_container(host_handle* handle, std::uint32_t ctx) {
         session& s = session_of(handle, ctx);
+        s.seen.queries.push_back({query::get_container});
         return s.settings.origin ? &s : nullptr;
     }
 
     static std::int32_t describe_container(host_handle* /*handle*/, void* which, std::uint32_t* family,
                                            std::uint32_t* kind, const char** type) {
-        const container& origin = session_of(which).settings.origin.value();
+        session& s = session_of(which);
+        s.seen.queries.push_back({query::describe_container});
+        const container& origin = s.settings.origin.value();
         if (origin.describes_itself) {
             *family = origin.family;
             *kind = origin.kind;
@@ -100,16 +111,20 @@ struct callbacks {
 
     static void* get_root(host_handle* handle, std::uint32_t ctx) {
         session& s = session_of(handle, ctx);
+        s.seen.queries.push_back({query::get_root});
         return s.withholds(offer::root) ? nullptr : &s;
     }
 
     static void* get_file(host_handle* /*handle*/, void* root) {
-        return session_of(root).withholds(offer::file) ? nullptr : root;
+        session& s = session_of(root);
+        s.seen.queries.push_back({query::get_file});
+        return s.withholds(offer::file) ? nullptr : root;
     }
 
     static const void* get_names(host_handle* handle, void* file_or_ctx) {
         const auto number = reinterpret_cast<std::uintptr_t>(file_or_ctx);
         session& s = number <= host::max_sessions ? session_of(handle, number) : session_of(file_or_ctx);
+        s.seen.queries.push_back({query::get_names});
         if (s.withholds(offer::names))
             return nullptr;
         // Addresses handed out earlier stay good for as long as the name is the same.
@@ -224,6 +239,7 @@ struct callbacks {
     static std::int32_t is_hit_locked(void* handle, std::uint32_t kind, std::uint32_t hit_id) {
         require(kind == rule_lock_kind, "an unknown kind of lock was asked about");
         session& s = session_of(handle);
+        s.seen.queries.push_back({query::is_hit_locked, hit_id});
         if (std::ranges::find(s.seen.asked, hit_id) == s.seen.asked.end())
             s.seen.asked.push_back(hit_id);
         return s.settings.disabled.contains(hit_id) ? 1 : 0;

@@ -33,11 +33,25 @@ struct reported_url {
     bool operator==(const reported_url&) const = default;
 };
 
+// The calls by which the module asks about the object, which a host may count.
+enum class query : std::uint8_t { get_container, describe_container, get_names, get_root, get_file, is_hit_locked };
+
+struct asked_query {
+    query kind;
+    std::uint32_t number = 0; // the rule number of is_hit_locked
+
+    bool operator==(const asked_query&) const = default;
+};
+
 // What the module did in one session. Failed calls count as calls.
 struct activity {
     std::vector<reported_url> urls;
     std::size_t reports = 0;
     std::vector<std::uint32_t> asked; // the rule numbers, each once, in the order first asked about
+    std::vector<asked_query> queries; // every one, in order
+
+    [[nodiscard]] std::size_t count(query kind) const;
+    [[nodiscard]] std::size_t count(asked_query which) const;
 
     std::size_t allocations = 0;
     std::size_t refusals = 0;

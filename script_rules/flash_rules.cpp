@@ -6,7 +6,7 @@
 namespace talmiron {
 
 void script_swf_rules(const scan& s) {
-    if (level(s, 2) && script_length(s) > 500 && has(s, {78, 2, 128}) && (from_swf(s) || has_any(s, {877, 879, 878})) &&
+    if (level(s, 2) && (from_swf(s) || has_any(s, {877, 879, 878})) && script_length(s) > 500 && has(s, {78, 2, 128}) &&
         lacks(s, {642, 767, 227, 722, 595, 919, 281,  883, 662,  675, 732,  913, 737,
                   818, 80,  859, 26,  912, 748, 1291, 973, 1167, 935, 1116, 985, 856}) &&
         count(s, 1219) <= 9 && lacks_flat(s, {2433}))

@@ -50,7 +50,7 @@ bool is_suspect_address(const scan& s, string_view url) {
 }
 
 bool some_url_contains(const scan& s, flat_id k) {
-    return strs_find_url_in_page(s.doc, flat_text(s.engine, k));
+    return strs_find_url_in_page(s.doc, flat_text(s.engine, k)) == 1;
 }
 
 // ---- Placement ----

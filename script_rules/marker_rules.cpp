@@ -73,7 +73,7 @@ void long_chains(const scan& s) {
 }
 
 bool has_meta_directive(const scan& s, flat_id name, flat_id content) {
-    return some_tag(s, tag::meta, [&](const html_object& meta) {
+    return some_opening_tag(s, tag::meta, [&](const html_object& meta) {
         return contains(s, attribute_text(meta, attribute::http_equiv), name) &&
                contains(s, attribute_text(meta, attribute::content), content);
     });

@@ -31,9 +31,11 @@ bool script_precedes_html(const scan& s) {
     return html && is_tag(html->prev, tag::script);
 }
 
-bool script_follows_end_of_html(const scan& s) {
-    return some_tag(s, tag::html,
-                    [](const html_object& html) { return html.is_closing && is_tag(html.next, tag::script); });
+// For a rule that acts once for each.
+std::size_t scripts_after_end_of_html(const scan& s) {
+    return static_cast<std::size_t>(std::ranges::count_if(objects(s.doc, tag::html), [](const html_object& html) {
+        return html.is_closing && is_tag(html.next, tag::script);
+    }));
 }
 
 // The first dot after `from`, if it lies `nearest` to `farthest` bytes on and the segment begins there.
@@ -43,44 +45,53 @@ position spaced_segment(const scan& s, position from, std::size_t nearest, std::
     return dot != not_found && dot - from >= nearest && begins_with(s, tail(text, dot), segment) ? dot : not_found;
 }
 
-// A dotted chain whose dots keep known distances. Those bound the work for each match.
-bool has_spaced_chain(const scan& s) {
+// At how many matches a dotted chain begins whose dots keep known distances. Those bound the work for each match.
+std::size_t spaced_chains(const scan& s) {
     const string_view text = script_text(s);
+    std::size_t chains = 0;
     for (position match = find_flat(s, text, 378); match != not_found; match = find_flat(s, text, 378, match + 1)) {
         const position dot = spaced_segment(s, match, 16, 24, 383);
         if (dot != not_found && spaced_segment(s, dot, 81, 94, 382) != not_found)
-            return true;
+            ++chains;
     }
-    return false;
+    return chains;
 }
 
 // ---- The rules, in the order in which they run ----
 
+// These rules run once for each match of the chain. A hit that is there already is added again, which asks the host
+// again.
 void pages_with_the_long_chain(const scan& s) {
-    if (!has(s, {133, 122, 124, 123, 109}) || !has_dotted_chain(s, 384, 384, {378, 378, 382, 383, 384, 378, 340}))
+    if (!has(s, {133, 122, 124, 123, 109}))
         return;
-    if (lacks(s, {809, 748}))
-        add_evidence(s, 273, detection::packed_script, 93);
-    if (level(s, 2) && size_within(s, 1300, 5000) && lacks_tags(s, {tag::html, tag::a, tag::img}))
-        set_flag(s, 8, 0x4000000);
-    if (level(s, 2) && size_within(s, 30000, 35000) && lacks_tags(s, {tag::html, tag::a, tag::img}) && lacks(s, {102}))
-        set_flag(s, 12, 0x800);
-    if (level(s, 0) && size_within(s, 20001, 22999) && lacks_tags(s, {tag::body}) && lacks(s, {993, 102}))
-        add_detection(s, 375, detection::packed_page);
-    if (size_within(s, 10000, 15000) && has_tags(s, {tag::html, tag::body}) && lacks_tags(s, {tag::a}))
-        set_flag(s, 9, 0x100);
-    if (script_precedes_html(s))
-        set_flag(s, 9, 0x400);
+    for (std::size_t n = dotted_chains(s, 384, 384, {378, 378, 382, 383, 384, 378, 340}); n > 0; --n) {
+        if (lacks(s, {809, 748}))
+            add_evidence(s, 273, detection::packed_script, 93);
+        if (level(s, 2) && size_within(s, 1300, 5000) && lacks_tags(s, {tag::html, tag::a, tag::img}))
+            set_flag(s, 8, 0x4000000);
+        if (level(s, 2) && size_within(s, 30000, 35000) && lacks_tags(s, {tag::html, tag::a, tag::img}) &&
+            lacks(s, {102}))
+            set_flag(s, 12, 0x800);
+        if (level(s, 0) && size_within(s, 20001, 22999) && lacks_tags(s, {tag::body}) && lacks(s, {993, 102}))
+            add_detection(s, 375, detection::packed_page);
+        if (size_within(s, 10000, 15000) && has_tags(s, {tag::html, tag::body}) && lacks_tags(s, {tag::a}))
+            set_flag(s, 9, 0x100);
+        if (script_precedes_html(s))
+            set_flag(s, 9, 0x400);
+    }
 }
 
+// As above, and a match at which keyword 809 is there does nothing at all.
 void pages_with_the_short_chain(const scan& s) {
-    if (!has(s, {220, 221, 124, 123}) || has(s, {809}) || !has_dotted_chain(s, 389, 378, {388, 383, 382, 340}))
+    if (!has(s, {220, 221, 124, 123}) || has(s, {809}))
         return;
-    add_evidence(s, 266, detection::packed_script, 72);
-    if (object_size(s) <= 609 && lacks_tags(s, {tag::html, tag::a, tag::img, tag::body, tag::table}))
-        set_flag(s, 8, 0x4000);
-    if (size_within(s, 10801, 10849) && lacks_tags(s, {tag::html, tag::a, tag::img, tag::body, tag::table}))
-        set_flag(s, 8, 0x8000);
+    for (std::size_t n = dotted_chains(s, 389, 378, {388, 383, 382, 340}); n > 0; --n) {
+        add_evidence(s, 266, detection::packed_script, 72);
+        if (object_size(s) <= 609 && lacks_tags(s, {tag::html, tag::a, tag::img, tag::body, tag::table}))
+            set_flag(s, 8, 0x4000);
+        if (size_within(s, 10801, 10849) && lacks_tags(s, {tag::html, tag::a, tag::img, tag::body, tag::table}))
+            set_flag(s, 8, 0x8000);
+    }
 }
 
 void chains_and_commands(const scan& s) {
@@ -145,9 +156,9 @@ void keyword_sets_with_exclusions(const scan& s) {
         add_evidence(s, 296, detection::packed_script, 99);
     if (level(s, 2) && has(s, {122, 323, 128, 68, 132, 123, 133}) && has_command(s, 78) && has_any(s, {584, 585}))
         add_evidence(s, 297, detection::packed_script, 40);
-    if (has(s, {109, 133, 1181, 1053}) && (has(s, {590}) || has(s, {589, 588})) &&
-        lacks(s, {612, 704, 759, 778, 824, 840, 884, 894, 618}) &&
-        in_order(s, 300, {1053, 1045, 643, 132, 122, 1181, 133}) && !is_ndb(s) && !from_pdf(s))
+    if ((has(s, {590}) || has(s, {589, 588})) && in_order(s, 300, {1053, 1045, 643, 132, 122, 1181, 133}) &&
+        has(s, {109, 133, 1181, 1053}) && !from_pdf(s) && lacks(s, {612, 704, 759, 778, 824, 840, 884, 894, 618}) &&
+        !is_ndb(s))
         add_detection(s, 298, detection::packed_script);
     if (level(s, 2) && has(s, {626, 141, 292, 293, 344, 347, 140, 142}) && lacks(s, {825, 883}) &&
         lacks_flat(s, {2319}))
@@ -218,8 +229,8 @@ void bare_scripts(const scan& s) {
     if (level(s, 2) && is_script_file(s) && has(s, {415, 133, 122, 124, 78}) &&
         lacks(s, {40, 249, 934, 985, 885, 785}) && lacks_flat(s, {2237, 2236}))
         add_evidence(s, 318, detection::packed_script);
-    if (level(s, 2) && s.doc.keyword_tally_a <= 1 && s.doc.keyword_tally_b <= 1 && has(s, {2, 78, 343, 933, 294}) &&
-        lacks(s, {257, 418, 919, 642, 941, 837, 227, 739}) && !from_swf(s))
+    if (level(s, 2) && has(s, {2, 78, 343, 933, 294}) && !from_swf(s) && s.doc.keyword_tally_a <= 1 &&
+        s.doc.keyword_tally_b <= 1 && lacks(s, {257, 418, 919, 642, 941, 837, 227, 739}))
         add_evidence(s, 319, detection::packed_script);
 }
 
@@ -357,9 +368,11 @@ void keyword_sets_and_chains(const scan& s) {
         add_evidence(s, 268, detection::packed_script);
     if (has_hit(s, 273) && size_within(s, 15501, 18499) && starts_with_tags(s, {tag::script}))
         set_flag(s, 10, 0x20);
-    if (level(s, 2) && has(s, {253, 122, 124, 123, 132}) && has_command(s, 78) && has_spaced_chain(s) &&
-        contains(script_text(s), "0x"))
-        add_evidence(s, 274, detection::packed_script, 98);
+    // Once for each match of the chain.
+    if (level(s, 2) && has(s, {253, 122, 124, 123, 132}) && has_command(s, 78))
+        if (const std::size_t chains = spaced_chains(s); chains > 0 && contains(script_text(s), "0x"))
+            for (std::size_t n = chains; n > 0; --n)
+                add_evidence(s, 274, detection::packed_script, 98);
 }
 
 void lone_keywords_and_trailing_scripts(const scan& s) {
@@ -371,9 +384,10 @@ void lone_keywords_and_trailing_scripts(const scan& s) {
         add_evidence(s, 281, detection::packed_script, 29);
     if (level(s, 3) && has(s, {304, 132, 344, 142}))
         add_evidence(s, 282, detection::packed_script, 9);
-    if (level(s, 2) && has(s, {130, 343, 132, 122, 133, 124, 353, 66}) && lacks(s, {531, 1279, 595, 732}) &&
-        script_follows_end_of_html(s))
-        add_evidence(s, 283, detection::packed_script, 79);
+    // Once for each script that follows the end of a page.
+    if (level(s, 2) && has(s, {130, 343, 132, 122, 133, 124, 353, 66}) && lacks(s, {531, 1279, 595, 732}))
+        for (std::size_t n = scripts_after_end_of_html(s); n > 0; --n)
+            add_evidence(s, 283, detection::packed_script, 79);
     if (level(s, 3) && lacks_tags(s, {tag::html, tag::a, tag::style}) &&
         has(s, {122, 249, 124, 133, 132, 323, 253, 109}) && has_any(s, {465, 464}) && lacks(s, {12}))
         add_evidence(s, 284, detection::packed_script, 1);

@@ -168,8 +168,9 @@ void scripts_of_known_make(const scan& s) {
 
 } // namespace
 
+// The host is asked about the origin before the level is looked at, so it is asked at every level.
 void script_e_pdf_rules(const scan& s) {
-    if (!level(s, 0) || !present(script_text(s)) || !s.host.has_object_info() || !from_pdf(s))
+    if (!present(script_text(s)) || !from_pdf(s) || !s.host.has_object_info() || !level(s, 0))
         return;
     tight_or_wide_chain(s);
     loose_chains(s);

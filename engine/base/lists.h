@@ -38,6 +38,40 @@ struct linked {
     iterator end() const { return {}; }
 };
 
+// As `linked`, passing over the records whose member `Skip` is true.
+template <class Record, auto Next, auto Skip>
+struct linked_unless {
+    static Record* first_kept(Record* record) {
+        while (record && record->*Skip)
+            record = record->*Next;
+        return record;
+    }
+
+    struct iterator {
+        using value_type = std::remove_const_t<Record>;
+        using difference_type = std::ptrdiff_t;
+
+        Record* at = nullptr;
+
+        Record& operator*() const { return *at; }
+        iterator& operator++() {
+            at = first_kept(at->*Next);
+            return *this;
+        }
+        iterator operator++(int) {
+            const iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator&) const = default;
+    };
+
+    Record* first = nullptr;
+
+    iterator begin() const { return {first_kept(first)}; }
+    iterator end() const { return {}; }
+};
+
 // A parameter type that takes both `{1, 2, 3}` and a named array. Braces live only until the end of the call's
 // statement, so keep a list that needs a name in an array, never in a variable of this type.
 template <class Item>

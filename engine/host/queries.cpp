@@ -28,16 +28,18 @@ void* get_container(const host_link& host) {
     return can_ask(host) ? host.objects.get_container(host.handle, host.ctx) : nullptr;
 }
 
-container_description describe_container(const host_link& host) {
+container_description describe(const host_link& host, void* container) {
     container_description description;
-    if (void* container = get_container(host)) {
-        const char* type = nullptr;
-        if (host.objects.describe_container(host.handle, container, &description.family, &description.kind, &type) ==
-                0 &&
-            type)
-            description.type = type;
-    }
+    const char* type = nullptr;
+    if (host.objects.describe_container(host.handle, container, &description.family, &description.kind, &type) == 0 &&
+        type)
+        description.type = type;
     return description;
+}
+
+container_description describe_container(const host_link& host) {
+    void* container = get_container(host);
+    return container ? describe(host, container) : container_description{};
 }
 
 const char* get_name(const host_link& host, void* object, name_slot slot) {
@@ -57,11 +59,13 @@ bool was_in_swf(const host_link& host) {
     return type == "SWC" || type == "SWF";
 }
 
+// A host can tell the order of its calls: the object's name comes before the container's description.
 bool was_in_pdf(const host_link& host) {
-    if (describe_container(host).type != "PDF")
+    void* container = get_container(host);
+    if (!container)
         return false;
     const char* name = get_name(host, std::bit_cast<void*>(std::uintptr_t{host.ctx}), name_slot::object);
-    return name && starts_with(name, "pdf_js_");
+    return name && describe(host, container).type == "PDF" && starts_with(name, "pdf_js_");
 }
 
 std::uint64_t get_container_size(const host_link& host) {

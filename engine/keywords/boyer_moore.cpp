@@ -84,7 +84,7 @@ void search_bm_ci_e_init_tmp(bm_tables& tables, string_view pattern) {
 }
 
 position search_bm_ci_e(string_view text, const bm_tables& tables, string_view pattern) {
-    return present(text) && pattern.size() <= longest_bm_pattern ? html_bm_BM2(pattern, text, tables) : not_found;
+    return present(text) && pattern.size() <= longest_bm_pattern ? html_bm_BM2(pattern, text, tables) : bm_refused;
 }
 
 } // namespace talmiron

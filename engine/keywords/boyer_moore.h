@@ -37,7 +37,10 @@ constexpr int html_bm_max(int a, int b) {
 // Tables on a host heap, or null.
 const bm_tables* search_bm_ci_e_init(const services_table& services, void* heap, string_view pattern);
 void search_bm_ci_e_init_tmp(bm_tables& tables, string_view pattern);
-// As html_bm_BM2, but an absent text or an overlong pattern is not found.
+// What search_bm_ci_e answers for an absent text or a pattern too long for its tables: -2, one below not_found.
+inline constexpr position bm_refused = not_found - 1;
+
+// As html_bm_BM2, but refuses an absent text and an overlong pattern.
 position search_bm_ci_e(string_view text, const bm_tables& tables, string_view pattern);
 
 } // namespace talmiron

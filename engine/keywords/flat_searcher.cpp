@@ -17,6 +17,11 @@ string_view confined(string_view text, std::size_t limit) {
     return limit == 0 ? text : head(text, limit);
 }
 
+// A search that was refused has found nothing.
+position found_or_not(position at) {
+    return at == bm_refused ? not_found : at;
+}
+
 } // namespace
 
 flex_context* flex_search_init(const host_link& host) {
@@ -55,9 +60,9 @@ position flex_search(const flex_context& flex, string_view text, flat_id k, std:
     const auto& [pattern, tables] = flex.keywords[k];
     if (!present(pattern) || text.size() < pattern.size())
         return not_found;
-    if (suits_bm(pattern, shortest_bm_keyword))
-        text = confined(text, limit);
-    return tables ? search_bm_ci_e(text, *tables, pattern) : find(text, pattern);
+    if (!tables)
+        return find(text, pattern);
+    return found_or_not(search_bm_ci_e(confined(text, limit), *tables, pattern));
 }
 
 position flex_search_ni(string_view text, string_view needle, std::size_t limit) {
@@ -65,7 +70,7 @@ position flex_search_ni(string_view text, string_view needle, std::size_t limit)
         return find(text, needle);
     bm_tables tables;
     search_bm_ci_e_init_tmp(tables, needle);
-    return search_bm_ci_e(confined(text, limit), tables, needle);
+    return found_or_not(search_bm_ci_e(confined(text, limit), tables, needle));
 }
 
 bool strs_multi_strstr(const flex_context& flex, string_view text, flat_ids keywords) {

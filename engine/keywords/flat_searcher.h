@@ -25,8 +25,9 @@ void flex_search_terminate(flex_context& flex);
 // False when the host has no room for the text.
 bool load_flat_keyword(flex_context& flex, const keyword_list_entry& entry);
 
-// The first occurrence. A `limit` other than 0 confines the search to that many bytes, but only for keywords and
-// needles long enough for Boyer-Moore; the short ones are always searched in the whole text.
+// The first occurrence. A `limit` other than 0 confines the search to that many bytes, but only where Boyer-Moore
+// tables are used: a short needle, or a keyword that is short or whose tables the host had no room for, is always
+// searched in the whole text.
 position flex_search(const flex_context& flex, string_view text, flat_id k, std::size_t limit = 0);
 position flex_search_ni(string_view text, string_view needle, std::size_t limit = 0);
 

@@ -125,7 +125,9 @@ bool strs_find_multistring_in_range(const strs_found* found, std::size_t span, t
 }
 
 position strs_find_multistring_pos_in_range(const strs_found* found, std::size_t span, position start, tree_ids ids) {
-    if (ids.empty() || std::ranges::any_of(ids, [&](tree_id id) { return strs_occurrences(found, id).empty(); }))
+    if (ids.empty())
+        return start - 1;
+    if (std::ranges::any_of(ids, [&](tree_id id) { return strs_occurrences(found, id).empty(); }))
         return not_found;
     for (;;) {
         const position first = strs_find_pos_in_list(found, ids.front(), start);

@@ -47,6 +47,7 @@ bool strs_find_multistring(const strs_found* found, tree_ids ids);
 // With its last start less than `span` bytes after its first.
 bool strs_find_multistring_in_range(const strs_found* found, std::size_t span, tree_ids ids);
 // The last start of the earliest sequence from `start` on whose last start is at most `span` bytes after its first.
+// Without keywords, the byte before `start`, so that a look-up chained to it begins at `start`.
 position strs_find_multistring_pos_in_range(const strs_found* found, std::size_t span, position start, tree_ids ids);
 
 // A command is an occurrence with no letter on either side.

@@ -8,8 +8,10 @@ namespace {
 constexpr std::uint32_t verdict_content = 0x1;
 constexpr std::uint32_t verdict_points = 0x2;
 
+// Classes 0 and 1 name nothing, and a word has no bit for a class above 25.
 constexpr std::uint32_t verdict_bit(detection detection_class) {
-    return detection_class == detection::unnamed ? 0 : 1U << index_of(detection_class);
+    const std::size_t bit = index_of(detection_class);
+    return within(bit, index_of(detection::embedded_object), index_of(detection::scrambled_script)) ? 1U << bit : 0;
 }
 
 // Heuristic flags that name a detection on their own.

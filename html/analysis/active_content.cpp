@@ -28,7 +28,7 @@ void note_objects(const scan& s) {
     if (has_tags(s, {tag::object}))
         note(s, content_object);
 
-    for (const html_object& object : objects(s.doc, tag::object)) {
+    for (const html_object& object : opening_objects(s.doc, tag::object)) {
         const string_view classid = attribute_text(object, attribute::classid);
         if (begins_with(s, classid, 30))
             note(s, content_classid_30);
@@ -38,7 +38,7 @@ void note_objects(const scan& s) {
             note(s, content_classid_31);
     }
 
-    if (a_tag_contains(s, tag::applet, attribute::code, 151))
+    if (an_opening_tag_contains_any(s, tag::applet, attribute::code, {151}))
         note(s, content_classid_31);
 }
 
@@ -57,13 +57,13 @@ void note_first_script_url(const scan& s) {
 // These attributes can hold a URL, but the parser keeps them as plain text.
 void note_script_in_plain_attributes(const scan& s) {
     constexpr flat_id script_marks[] = {352, 374, 376, 377};
-    if (a_tag_contains_any(s, tag::td, attribute::background, script_marks) ||
-        a_tag_contains_any(s, tag::table, attribute::background, script_marks) ||
-        a_tag_contains_any(s, tag::body, attribute::background, script_marks) ||
-        a_tag_contains_any(s, tag::meta, attribute::content, script_marks))
+    if (an_opening_tag_contains_any(s, tag::td, attribute::background, script_marks) ||
+        an_opening_tag_contains_any(s, tag::table, attribute::background, script_marks) ||
+        an_opening_tag_contains_any(s, tag::body, attribute::background, script_marks) ||
+        an_opening_tag_contains_any(s, tag::meta, attribute::content, script_marks))
         note(s, content_script_url);
 
-    if (level(s, 3) && a_tag_contains_any(s, tag::td, attribute::background, {376, 377}))
+    if (level(s, 3) && an_opening_tag_contains_any(s, tag::td, attribute::background, {376, 377}))
         set_flag(s, 6, 0x20);
 }
 

@@ -9,7 +9,8 @@ namespace talmiron {
 // Fills the content flags, which tell the host that a page can do more than show text.
 void note_active_content(const scan& s);
 
-// Rules about one kind of tag. They take a closing tag like an opening one, since it can carry attributes too.
+// Rules about one kind of tag. They judge its opening tags, except where a rule asks for closing ones: the runs of
+// tags that the parser does not know, and the end of the page.
 void check_spans(const scan& s);
 void check_textareas(const scan& s);
 void check_metas(const scan& s);
@@ -24,7 +25,7 @@ void check_options(const scan& s);
 void check_inputs(const scan& s); // after the script analysis
 void check_images(const scan& s);
 
-// These three judge opening tags only. The last also fills the URL report.
+// These three as well. The last also fills the URL report.
 void analyze_a_tags(const scan& s);
 void analyze_objects(const scan& s);
 void analyze_iframes(const scan& s);

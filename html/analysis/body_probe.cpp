@@ -33,7 +33,7 @@ struct probe_frame {
 std::span<const string_view> scripts_from(const scan& s, flat_id k) {
     const std::span<string_view> texts = make_array<string_view>(s.pool, htmlh_count_tags(s.doc, tag::script));
     std::size_t count = 0;
-    for (const html_object& script : objects(s.doc, tag::script))
+    for (const html_object& script : opening_objects(s.doc, tag::script))
         if (const position at = find_flat(s, script.inner_text, k); at != not_found && count < texts.size())
             texts[count++] = tail(script.inner_text, at);
     return texts.first(count);
@@ -65,7 +65,7 @@ bool has_id(const html_object& body) {
 
 bool a_script_holds_a_body_id(const scan& s, flat_id opening, flat_id closing) {
     const probe_frame frame{flat_text(s.engine, opening), flat_text(s.engine, closing)};
-    const auto bodies = objects(s.doc, tag::body);
+    const auto bodies = opening_objects(s.doc, tag::body);
     auto ids_left = static_cast<std::size_t>(std::ranges::count_if(bodies, has_id));
     if (ids_left == 0 || !present(frame.opening) || !present(frame.closing) || lacks_tags(s, {tag::script}))
         return false;

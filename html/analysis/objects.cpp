@@ -8,6 +8,13 @@ string_view classid_of(const html_object& object) {
     return attribute_text(object, attribute::classid);
 }
 
+// The host is asked about the origin once for each object.
+void check_compiled_help(const scan& s, const html_object& object) {
+    if (was_in_chm(s.host) && lacks_tags(s, {tag::body, tag::title}) &&
+        has_attributes(object, {attribute::classid, attribute::codebase}))
+        set_flag(s, 17, 0x40000000);
+}
+
 void check_classid(const scan& s, const html_object& object) {
     const string_view classid = classid_of(object);
 
@@ -95,9 +102,6 @@ bool has_marked_div_and_object(const scan& s) {
 }
 
 void check_surrounding_page(const scan& s) {
-    if (lacks_tags(s, {tag::body, tag::title}) && some_tag(s, tag::object, loads_code) && was_in_chm(s.host))
-        set_flag(s, 17, 0x40000000);
-
     if (starts_with_tags(s, {tag::html, tag::head, tag::head, tag::body, tag::div}) && has_marked_div_and_object(s))
         set_flag(s, 16, 0x800000);
 
@@ -115,6 +119,7 @@ void analyze_objects(const scan& s) {
     for (const html_object& object : objects(s.doc, tag::object)) {
         if (object.is_closing)
             continue;
+        check_compiled_help(s, object);
         check_classid(s, object);
         check_other_attributes(s, object);
     }

@@ -48,12 +48,12 @@ void check_source(const scan& s, const html_object& script) {
 } // namespace
 
 void check_script_elements(const scan& s) {
-    for (const html_object& script : objects(s.doc, tag::script)) {
+    for (const html_object& script : opening_objects(s.doc, tag::script)) {
         check_encoded_language(s, language_of(script));
         check_source(s, script);
     }
 
-    if (some_tag(s, tag::script, [](const html_object& script) { return language_of(script) == "vscript"; }) &&
+    if (some_opening_tag(s, tag::script, [](const html_object& script) { return language_of(script) == "vscript"; }) &&
         !a_tag_contains(s, tag::meta, attribute::content, 2426))
         set_flag(s, 6, 0x40000000);
 }

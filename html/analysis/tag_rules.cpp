@@ -11,7 +11,8 @@ bool starts_a_word(const scan& s, string_view text, flat_id k) {
     return at == 0 || (at != not_found && !is_identifier_byte(text[at - 1]));
 }
 
-// Other kinds of tag in between do not end a run.
+// Other kinds of tag in between do not end a run. The parser makes only closing tags of the kind that it does not know,
+// so these runs take in closing tags.
 std::size_t longest_run_of_tags_with(const scan& s, tag id, flat_id k) {
     std::size_t longest = 0;
     std::size_t run = 0;
@@ -25,14 +26,14 @@ std::size_t longest_run_of_tags_with(const scan& s, tag id, flat_id k) {
 } // namespace
 
 void check_spans(const scan& s) {
-    for (const html_object& span : objects(s.doc, tag::span))
+    for (const html_object& span : opening_objects(s.doc, tag::span))
         if (level(s, 2) && contains(url_of(span, attribute::datasrc).normalized_url, "#") &&
             contains(s, attribute_text(span, attribute::dataformatas), 342))
             set_flag(s, 1, 0x800);
 }
 
 void check_metas(const scan& s) {
-    for (const html_object& meta : objects(s.doc, tag::meta)) {
+    for (const html_object& meta : opening_objects(s.doc, tag::meta)) {
         const string_view content = attribute_text(meta, attribute::content);
 
         if (level(s, 3) && !is_tag(meta.prev, tag::br) && !is_tag(meta.prev, tag::link) &&
@@ -48,7 +49,7 @@ void check_metas(const scan& s) {
 }
 
 void check_embeds(const scan& s) {
-    for (const html_object& embed : objects(s.doc, tag::embed)) {
+    for (const html_object& embed : opening_objects(s.doc, tag::embed)) {
         const url_object& plugins = url_of(embed, attribute::pluginspage);
         if (level(s, 2) && (plugins.scheme == scheme::javascript || contains(plugins.value, ";")))
             set_flag(s, 2, 0x2000);
@@ -56,7 +57,7 @@ void check_embeds(const scan& s) {
 }
 
 void check_bodies(const scan& s) {
-    for (const html_object& body : objects(s.doc, tag::body))
+    for (const html_object& body : opening_objects(s.doc, tag::body))
         if (level(s, 2) && starts_a_word(s, attribute_text(body, attribute::onload), 44))
             set_flag(s, 0, 0x8000);
 
@@ -65,7 +66,7 @@ void check_bodies(const scan& s) {
 }
 
 void check_applets(const scan& s) {
-    if (a_tag_contains(s, tag::applet, attribute::code, 151))
+    if (an_opening_tag_contains_any(s, tag::applet, attribute::code, {151}))
         set_flag(s, 3, 0x4);
 }
 
@@ -80,14 +81,14 @@ void check_nameless_tags(const scan& s) {
 }
 
 void check_style_elements(const scan& s) {
-    for (const html_object& style : objects(s.doc, tag::style))
+    for (const html_object& style : opening_objects(s.doc, tag::style))
         if (level(s, 2) && contains(style.inner_text, "@") && contains(style.inner_text, "*") &&
             contains_any(s, style.inner_text, {51, 52, 53}))
             set_flag(s, 0, 0x200);
 }
 
 void check_html_tags(const scan& s) {
-    if (some_tag(s, tag::html, [&](const html_object& html) { return contains(s, html.tag_text, 418); }))
+    if (some_opening_tag(s, tag::html, [&](const html_object& html) { return contains(s, html.tag_text, 418); }))
         whitelist(s, 0, 0x10000);
 
     if (level(s, 3) && has_tag_after_the_page(s.doc, tag::iframe))
@@ -95,7 +96,7 @@ void check_html_tags(const scan& s) {
 }
 
 void check_images(const scan& s) {
-    for (const html_object& image : objects(s.doc, tag::img)) {
+    for (const html_object& image : opening_objects(s.doc, tag::img)) {
         if (contains(s, src_of(image).server, 391))
             whitelist(s, 0, 0x200);
 

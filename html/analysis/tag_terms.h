@@ -30,9 +30,17 @@ inline bool is_http_with_server(const url_object& url) {
     return url.scheme == scheme::http && present(url.server);
 }
 
-// Whether the attribute of some tag of that kind contains one of the keywords.
+// Whether the attribute of some tag of that kind, opening or closing, contains one of the keywords.
 inline bool a_tag_contains_any(const scan& s, tag id, attribute name, flat_ids keywords) {
     return some_tag(s, id, [&](const html_object& object) {
+        const string_view text = attribute_text(object, name);
+        return present(text) && contains_any(s, text, keywords);
+    });
+}
+
+// The same for the opening tags alone.
+inline bool an_opening_tag_contains_any(const scan& s, tag id, attribute name, flat_ids keywords) {
+    return some_opening_tag(s, id, [&](const html_object& object) {
         const string_view text = attribute_text(object, name);
         return present(text) && contains_any(s, text, keywords);
     });

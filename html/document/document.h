@@ -140,6 +140,13 @@ inline auto objects(const html_tree& doc, tag id) {
     return linked<const html_object, &html_object::next_same_tag>{doc.tag_lists[index_of(id)]};
 }
 
+// The opening tags of one kind. The analyses walk these, unless a rule asks for closing tags too: a closing tag can
+// carry attributes, but it stands for no element of its own.
+inline auto opening_objects(const html_tree& doc, tag id) {
+    return linked_unless<const html_object, &html_object::next_same_tag, &html_object::is_closing>{
+        doc.tag_lists[index_of(id)]};
+}
+
 inline auto urls(const html_tree& doc) {
     return linked<const url_object, &url_object::next>{doc.url_list};
 }

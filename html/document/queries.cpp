@@ -95,8 +95,10 @@ bool a_tag_contains(const scan& s, tag id, attribute name, flat_id k) {
     });
 }
 
-bool strs_find_url_in_page(const html_tree& doc, string_view text) {
-    return std::ranges::any_of(urls(doc), [&](const url_object& url) { return contains(url.raw_value, text); });
+std::int32_t strs_find_url_in_page(const html_tree& doc, string_view text) {
+    if (!present(text) || !doc.url_list)
+        return -1;
+    return std::ranges::any_of(urls(doc), [&](const url_object& url) { return contains(url.raw_value, text); }) ? 1 : 0;
 }
 
 bool is_tld_uniq_to_iframes(const scan& s, tld_id id) {

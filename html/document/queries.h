@@ -30,11 +30,12 @@ const html_object* first_closing_html(const html_tree& doc);
 // Whether such a tag comes anywhere after that.
 bool has_tag_after_the_page(const html_tree& doc, tag id);
 
-// Whether the attribute of some tag of that kind contains the keyword. Walks all those tags.
+// Whether the attribute of some tag of that kind, opening or closing, contains the keyword. Walks all those tags.
 bool a_tag_contains(const scan& s, tag id, attribute name, flat_id k);
 
-// Whether some URL, as written, contains the text. Walks all URLs.
-bool strs_find_url_in_page(const html_tree& doc, string_view text);
+// 1 when some URL, as written, contains the text, and 0 when none does; -1 for an absent text or a document without
+// URLs. Walks all URLs.
+std::int32_t strs_find_url_in_page(const html_tree& doc, string_view text);
 
 // Whether no URL outside the iframes has a server with this ending.
 bool is_tld_uniq_to_iframes(const scan& s, tld_id id);

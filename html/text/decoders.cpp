@@ -4,6 +4,7 @@
 #include "html/text/rewriter.h"
 
 #include <array>
+#include <cstring>
 
 namespace talmiron {
 namespace {
@@ -104,16 +105,25 @@ char decode_escape(rewriter& out, string_view source, position percent) {
     return decoded;
 }
 
+// The decoders that take a length leave no stale bytes between the text's new end and its old one. Once per call, so
+// their cost stays that of the bytes they move.
+void clear_freed_bytes(const text_buffer& text, std::size_t old_size) {
+    if (text.data && text.size < old_size)
+        std::memset(text.data + text.size, 0, old_size - text.size);
+}
+
 } // namespace
 
 std::uint8_t one_hex_to_unsigned_char(char digit) {
     return is_hex_digit(digit) ? digit_values[byte_value(digit)] : 0;
 }
 
-std::optional<char> hex_pair_to_char(char high, char low) {
-    if (!is_hex_digit(high) || !is_hex_digit(low))
-        return std::nullopt;
-    return static_cast<char>(one_hex_to_unsigned_char(high) * 16 + one_hex_to_unsigned_char(low));
+hex_pair hex_pair_to_char(char high, char low) {
+    if (!is_hex_digit(high))
+        return {0, 1};
+    if (!is_hex_digit(low))
+        return {0, 2};
+    return {static_cast<char>(one_hex_to_unsigned_char(high) * 16 + one_hex_to_unsigned_char(low)), 0};
 }
 
 char htmlh_decode_asciihex2char(char high, char low) {
@@ -124,9 +134,12 @@ char htmlh_decode_asciihex2char(char high, char low) {
 }
 
 bool htmlh_decode_url(text_buffer& text) {
-    return rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
+    const std::size_t old_size = text.size;
+    const bool decoded = rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
         decode_escape(out, source, percent);
     });
+    clear_freed_bytes(text, old_size);
+    return decoded;
 }
 
 bool decode_url_noting(text_buffer& text, place_set& decoded) {
@@ -156,6 +169,7 @@ bool decode_url_near(text_buffer& text, const place_set& changed, place_set& dec
 }
 
 unsigned htmlh_decode_html(text_buffer& text) {
+    const std::size_t old_size = text.size;
     unsigned forms = 0;
     rewrite_at_each(text, '&', is_hash, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
         const auto reference = reference_at(source, ampersand);
@@ -167,6 +181,7 @@ unsigned htmlh_decode_html(text_buffer& text) {
             out.put(static_cast<char>(reference->value));
         forms |= reference->form();
     });
+    clear_freed_bytes(text, old_size);
     return forms;
 }
 

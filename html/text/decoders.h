@@ -14,10 +14,14 @@ namespace talmiron {
 // The value of a hex digit of either case, and 0 for any other byte.
 std::uint8_t one_hex_to_unsigned_char(char digit);
 
-// Nothing unless both bytes are hex digits.
-std::optional<char> hex_pair_to_char(char high, char low);
+struct hex_pair {
+    char value;
+    std::uint8_t error; // 0; 1 when the high byte is no hex digit, else 2 when the low one is none, and the value 0
+};
 
-// Unchecked, and right for digits and capitals only.
+hex_pair hex_pair_to_char(char high, char low);
+
+// Unchecked, and right for digits and capitals only. Bytes are read as unsigned.
 char htmlh_decode_asciihex2char(char high, char low);
 
 constexpr std::uint32_t htmlh_decode_jshex(std::uint32_t value) {
@@ -25,7 +29,7 @@ constexpr std::uint32_t htmlh_decode_jshex(std::uint32_t value) {
 }
 
 // Decodes '%' with one or two hex digits, and answers whether there was any. "%00" leaves a NUL inside the text, which
-// the caller must drop with a normaliser before it hands the text on.
+// the caller must drop with a normaliser before it hands the text on. The bytes freed at the end become NULs.
 bool htmlh_decode_url(text_buffer& text);
 
 // Where a decoded byte is none of these, no escape can begin at it or just before it: that needs a '%' or a hex digit
@@ -50,7 +54,7 @@ inline constexpr unsigned hex = 0x8;
 } // namespace reference_form
 
 // Decodes numeric references, "&#65;" and "&#x41;": 1 to 255 give that byte, 0 gives none, and a larger value stays as
-// written. Answers the forms it decoded, so 0 means that the text is unchanged.
+// written. Answers the forms it decoded, so 0 means that the text is unchanged. The bytes freed at the end become NULs.
 unsigned htmlh_decode_html(text_buffer& text);
 
 // Removes the decimal references to 10..31 and the hex references to 0..0x1F and 0x80..0xFF. Like the two removers

@@ -8,7 +8,9 @@ namespace talmiron {
 namespace {
 
 bool has_classid(const scan& s, flat_id k) {
-    return a_tag_contains(s, tag::object, attribute::classid, k);
+    return some_opening_tag(s, tag::object, [&](const html_object& object) {
+        return contains(s, attribute_text(object, attribute::classid), k);
+    });
 }
 
 void classid_893_or_its_keyword(const scan& s) {

@@ -47,7 +47,9 @@ void keywords_with_elements(const scan& s) {
     if (level(s, 3) && has(s, {94, 95}) && has_link_with_click_handler(s))
         set_flag(s, 2, 0x80000);
 
-    if (has(s, {114, 115}) && lacks(s, {239, 905}) && a_tag_contains(s, tag::object, attribute::classid, 152))
+    if (has(s, {114, 115}) && lacks(s, {239, 905}) && some_opening_tag(s, tag::object, [&](const html_object& object) {
+            return contains(s, attribute_text(object, attribute::classid), 152);
+        }))
         set_flag(s, 26, 0x100);
 
     if (level(s, 2) && has(s, {100, 101}) && has_any(s, {102, 103}) && has_command(s, 78))

@@ -80,7 +80,7 @@ void keyword_sets(const scan& s) {
     if (level(s, 2) && has(s, {48}))
         set_flag(s, 2, 0x800000);
 
-    if (level(s, 2) && has(s, {49}) && some_tag(s, tag::iframe, has_file_source))
+    if (level(s, 2) && has(s, {49}) && some_opening_tag(s, tag::iframe, has_file_source))
         set_flag(s, 2, 0x400000);
 
     if (level(s, 3) && has(s, {56, 57}))

@@ -33,7 +33,7 @@ std::size_t count_hex_escapes(string_view text) {
 
 position end_of_numeric_data(string_view text, position start) {
     position end = start;
-    while (end < text.size() && !within(byte_value(text[end]), '9' + 1, 0x7F))
+    while (end < text.size() && text[end] != '\0' && !within(byte_value(text[end]), '9' + 1, 0x7F))
         ++end;
     return end;
 }

@@ -28,8 +28,8 @@ std::size_t count_hex_pairs(string_view text, std::size_t step);
 // Escapes that begin with a backslash and an 'x'. Each takes up four bytes.
 std::size_t count_hex_escapes(string_view text);
 
-// Where the run of numeric data that begins at `start` ends. It takes in the digits, the punctuation that sorts
-// before them, and the bytes outside ASCII.
+// Where the run of numeric data that begins at `start` ends. It takes in the digits, the punctuation and control bytes
+// that sort before them, and the bytes outside ASCII, but ends at a NUL.
 position end_of_numeric_data(string_view text, position start);
 
 } // namespace talmiron

@@ -141,6 +141,21 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
     return false;
 }
 
+std::size_t dotted_chains(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
+    const string_view text = s.doc.script_text;
+    std::size_t chains = 0;
+    for (position match = find_flat(s, text, start); match != not_found;) {
+        const position dot = text.find('.', match + 1);
+        if (!segments_follow(s, text, dot, segments)) {
+            match = find_flat(s, text, retry, dot);
+            continue;
+        }
+        for (; match < dot; match = find_flat(s, text, retry, match + 1))
+            ++chains;
+    }
+    return chains;
+}
+
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords) {
     const string_view text = s.doc.script_text;
     const temporary_block block(s.host, text.size() + 1);

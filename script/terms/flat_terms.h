@@ -62,6 +62,9 @@ bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t rea
 // A run of member accesses, as a decoder loop leaves it: after a match of the start keyword, the text at each of the
 // next dots begins with the next segment. Only the first match is one of `start`; the later ones are of `retry`.
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments);
+// At how many matches such a chain begins: for the rules that act once for each. Every match before a dot leads to
+// that dot, so all of them count when its segments follow.
+std::size_t dotted_chains(const scan& s, flat_id start, flat_id retry, flat_ids segments);
 
 // Searches a temporary copy of the script text that has no spaces. False when the host has no room for it.
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords);

@@ -93,6 +93,12 @@ bool some_tag(const scan& s, tag id, Test test) {
     return std::ranges::any_of(objects(s.doc, id), test);
 }
 
+// The same for the opening tags alone, as most rules ask.
+template <class Test>
+bool some_opening_tag(const scan& s, tag id, Test test) {
+    return std::ranges::any_of(opening_objects(s.doc, id), test);
+}
+
 // How often a byte occurs in the script text.
 inline std::uint32_t occurrences_of(const scan& s, char c) {
     return s.doc.char_histogram[byte_value(c)];

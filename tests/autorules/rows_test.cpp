@@ -192,6 +192,8 @@ TEST(automatic_rows, every_column_decides) {
         {32, false, [](facts& f) { f.tally_a = 3; }},
         {32, false, [](facts& f) { f.tally_b = 5; }},
         {32, false, [](facts& f) { f.anomalies = 5; }},
+        {475, false, [](facts& f) { f.anomalies = 0; }},
+        {159, false, [](facts& f) { f.anomalies = 4; }},
         {32, false, [](facts& f) { f.control_chars = 0; }},
         {30, false, [](facts& f) { f.control_chars = 1; }},
         {32, false, [](facts& f) { f.tags.erase(stored(tag::iframe)); }},
@@ -219,6 +221,22 @@ TEST(automatic_rows, every_column_decides) {
         c.change(changed);
         EXPECT_EQ(holds(rule(c.rule_id), changed), c.holds) << "case " << &c - cases;
     }
+}
+
+// A host can count its calls. The keyword counts come after the predicates.
+TEST(automatic_rows, each_row_asks_about_the_origin_anew) {
+    facts wanted(rule(32));
+    const staged_page staged(wanted);
+    predicate_answers answers{};
+    EXPECT_TRUE(autorule_matches(rule(32), staged.s, answers));
+    EXPECT_TRUE(autorule_matches(rule(32), staged.s, answers));
+    EXPECT_EQ(staged.session.seen.count(stand_in::query::get_container), 4U);
+
+    wanted.keywords[132] = 7;
+    const staged_page too_many(wanted);
+    predicate_answers fresh{};
+    EXPECT_FALSE(autorule_matches(rule(32), too_many.s, fresh));
+    EXPECT_EQ(too_many.session.seen.count(stand_in::query::get_container), 2U);
 }
 
 TEST(automatic_rows, a_predicate_is_worked_out_only_when_needed_and_only_once) {

@@ -37,6 +37,24 @@ TEST(host_queries, tell_the_origin_only_from_an_exact_description) {
         EXPECT_EQ(origins({.origin = stand_in::pdf_container(), .withheld = {missing}}), "");
 }
 
+TEST(host_queries, ask_for_the_name_of_a_pdf_script_before_the_type_of_its_container) {
+    using enum stand_in::query;
+    const auto calls = [](stand_in::options options) {
+        const workspace w(std::move(options));
+        was_in_pdf(w.host);
+        std::vector<stand_in::query> kinds;
+        for (const stand_in::asked_query& asked : w.session.seen.queries)
+            kinds.push_back(asked.kind);
+        return kinds;
+    };
+    using kinds = std::vector<stand_in::query>;
+    EXPECT_EQ(calls({.origin = stand_in::pdf_container()}), (kinds{get_container, get_names, describe_container}));
+    EXPECT_EQ(calls({.origin = stand_in::swf_container()}), (kinds{get_container, get_names, describe_container}));
+    EXPECT_EQ(calls({.origin = stand_in::pdf_container(), .withheld = {offer::names}}),
+              (kinds{get_container, get_names}));
+    EXPECT_EQ(calls({}), kinds{get_container});
+}
+
 TEST(host_queries, strip_the_hosts_prefix_from_the_file_name) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(FIL\\\.\a.htm)", "a.htm"}, {R"(FIL\a.htm)", "a.htm"}, {R"(FIL\\a)", R"(\a)"}, {"FILE", "FILE"}, {"", ""}};

@@ -136,6 +136,7 @@ TEST_F(keyword_search, bounds_are_inclusive_and_the_two_spans_differ_by_one) {
     EXPECT_TRUE(strs_find_multistring_in_range(found, 10, {11, 11}));
     EXPECT_FALSE(strs_find_multistring_in_range(found, 9, {11, 11}));
     EXPECT_EQ(strs_find_multistring_pos_in_range(found, 9, 0, {11, 11}), 14U);
+    EXPECT_EQ(strs_find_multistring_pos_in_range(found, 9, 7, {}), 6U);
     EXPECT_FALSE(strs_find_multistring(found, {12, 12}));
     EXPECT_FALSE(strs_find_multistring(found, {12, 11}));
 }
@@ -194,6 +195,16 @@ TEST(flat_searcher, a_limit_confines_only_the_long_keywords) {
     EXPECT_EQ(flex_search(flex, {}, 340), not_found);
 }
 
+TEST(flat_searcher, a_refused_search_finds_nothing) {
+    const std::string needle = "0123456789";
+    bm_tables tables;
+    search_bm_ci_e_init_tmp(tables, needle);
+    EXPECT_EQ(search_bm_ci_e({}, tables, needle), bm_refused);
+    EXPECT_EQ(search_bm_ci_e(needle, tables, std::string(256, '0')), bm_refused);
+    EXPECT_EQ(search_bm_ci_e("", tables, needle), not_found);
+    EXPECT_EQ(flex_search_ni({}, needle), not_found);
+}
+
 TEST(flat_searcher, finds_a_keyword_without_its_tables_and_an_open_one_never) {
     workspace w;
     flex_context& flex = *flex_search_init(w.host);
@@ -204,6 +215,7 @@ TEST(flat_searcher, finds_a_keyword_without_its_tables_and_an_open_one_never) {
 
     const std::string text = "x" + flat({378, 379});
     EXPECT_EQ(flex_search(flex, text, 378), 1U);
+    EXPECT_EQ(flex_search(flex, text, 378, 2), 1U) << "a keyword without tables is searched to the end";
     EXPECT_EQ(flex_search(flex, text, 379), not_found);
     EXPECT_EQ(flex_search(flex, "", 379), not_found);
     flex_search_terminate(flex);

@@ -52,6 +52,14 @@ TEST(verdict, the_first_detection_hit_competes_with_the_flags_by_priority) {
     EXPECT_EQ(verdict_of(p).second, "Web.ExploitKit.A");
 }
 
+TEST(verdict, a_detection_of_class_0_or_1_sets_no_bit) {
+    for (const auto detection_class : {detection{0}, detection::unnamed}) {
+        const page p("");
+        add_detection(p.s, 1, detection_class);
+        EXPECT_EQ(h3_set_generic_flags(p.doc), 0U) << index_of(detection_class);
+    }
+}
+
 TEST(verdict, the_name_is_copied_without_a_nul) {
     const page p("");
     add_detection(p.s, 1, detection::tamperer);

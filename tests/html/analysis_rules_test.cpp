@@ -1,6 +1,7 @@
 // Each rule of the tree analyses on a small page that meets it, and on near misses. The whole pipeline runs.
 #include <gtest/gtest.h>
 
+#include "html/analysis/analyses.h"
 #include "html/analysis/pipeline.h"
 #include "tests/support/fixtures.h"
 
@@ -65,29 +66,32 @@ const edit shared_server = {"</iframe>", "</iframe><a href=http://a.example/>"};
 TEST(tree_rules, single_tags) {
     check({
         {{6, 0x20}, 3, "<a href=mocha:x>", {{"<a", "<a href=javascript:x><a"}}},
-        {{6, 0x20}, 3, "<td background=" + f(377) + ">", {{"<td", "<table"}, {f(377), f(352)}}},
-        {{1, 0x800}, 2, "<span datasrc=%23x dataformatas=" + f(342) + ">", {{"%23", ""}}},
+        {{6, 0x20}, 3, "<td background=" + f(377) + ">", {{"<td", "<table"}, {f(377), f(352)}, {"<td", "</td"}}},
+        {{1, 0x800}, 2, "<span datasrc=%23x dataformatas=" + f(342) + ">", {{"%23", ""}, {"<span", "</span"}}},
         {{16, 0x40000000},
          3,
          "<p><meta http-equiv=" + f(40) + " content=" + f(315) + "://x>",
-         {{"<p>", "<link>"}, {"://x", "://" + f(1115)}, {"://", ""}}},
-        {{2, 0x2000}, 2, "<embed pluginspage=javascript:x>", {{"pluginspage", "src"}}},
+         {{"<p>", "<link>"}, {"://x", "://" + f(1115)}, {"://", ""}, {"<meta", "</meta"}}},
+        {{2, 0x2000}, 2, "<embed pluginspage=javascript:x>", {{"pluginspage", "src"}, {"<embed", "</embed"}}},
         {{2, 0x2000}, 2, "<embed pluginspage=a;b>"},
-        {{0, 0x8000}, 2, "<body onload='x " + f(44) + "'>", {{"x ", "x"}, {"x ", "_" + f(44) + " "}}},
+        {{0, 0x8000},
+         2,
+         "<body onload='x " + f(44) + "'>",
+         {{"x ", "x"}, {"x ", "_" + f(44) + " "}, {"<body", "</body"}}},
         {{0, 0x8000}, 2, "<body onload=" + f(44) + ">"},
         {{0, 0x10000},
          2,
          "<body id=ab><script>" + f(349) + "ab" + f(350),
-         {{"id=ab", "id=a"}, {f(350), "</script><script>" + f(350)}}},
+         {{"id=ab", "id=a"}, {f(350), "</script><script>" + f(350)}, {"<body", "</body"}}},
         {{0, 0x10000}, 2, "<body id=" + filler(2000) + "><script>" + padded(f(349), 999), {{f(349) + "-", f(349)}}},
-        {{3, 0x4}, always, "<applet code=" + f(151) + ">"},
+        {{3, 0x4}, always, "<applet code=" + f(151) + ">", {{"<applet", "</applet"}}},
         {{6, 0x400000},
          2,
          "</ " + flat({394, 392}) + ">" + times(16, "</ " + f(393) + "><p>"),
          {{f(393), ""}, {"<p>", "</ x>"}, {f(392), ""}}},
         {{0, 0x200}, 2, "<style>@*" + f(53), {{"*", ""}}},
         {{13, 0x1}, 3, "<html></html><p><iframe></html>", {{"</html>", ""}}},
-        {{1, 0x10000}, 2, "<img dynsrc=" + f(357) + ">", {{"dynsrc", "src"}}},
+        {{1, 0x10000}, 2, "<img dynsrc=" + f(357) + ">", {{"dynsrc", "src"}, {"<img", "</img"}}},
     });
 }
 
@@ -103,30 +107,55 @@ TEST(tree_rules, form_fields) {
           {"<div>", "<div><p>"},
           {">x<", "><"},
           {">x<", ">" + f(2017) + "<"},
-          {"</textarea>", ""}}},
+          {"</textarea>", ""},
+          {"<textarea", "</textarea"}}},
         {{8, 0x400}, always, script + field + "abc", {{"abc", "ab"}, {script, ""}, {"id=a", ""}}},
         {{9, 0x800}, always, script + field + f(456), {{f(456), flat({456, 1227})}}},
-        {{11, 0x20}, always, "<option value=" + f(507) + ">"},
-        {{0, 0x1}, 2, input, {{" value", "x value"}, {"value=", "value=x"}}},
+        {{11, 0x20}, always, "<option value=" + f(507) + ">", {{"<option", "</option"}}},
+        {{0, 0x1}, 2, input, {{" value", "x value"}, {"value=", "value=x"}, {"<input", "</input"}}},
         {{0, 0x2}, 2, input, {{f(62), ""}}},
         {{142},
          always,
          "<input id=a type=" + f(80) + " value=" + filler(101) + "><script>" + f(1667),
-         {{"=-", "="}, {"<script>", "<script>" + f(2540)}, {"<input", "<form><input"}}},
+         {{"=-", "="}, {"<script>", "<script>" + f(2540)}, {"<input", "<form><input"}, {"<input", "</input"}}},
     });
+}
+
+// A host can count its calls: a rule that is told for each tag asks once for each tag that it reaches.
+TEST(tree_rules, rules_for_each_tag_ask_the_host_for_each) {
+    const page from_help(script + "<object><object></object>", {.origin = stand_in::chm_container()});
+    analyze_objects(from_help.s);
+    EXPECT_EQ(from_help.session.seen.count(stand_in::query::describe_container), 2U);
+
+    const string field = "<textarea id=a style=" + flat({81, 80}) + "></textarea>";
+    const page fields("<div>" + field + field + "<textarea id=b></textarea>" + script);
+    check_textareas(fields.s);
+    EXPECT_EQ(fields.session.seen.count({stand_in::query::is_hit_locked, 35}), 2U);
+
+    const string input = "<input id=a type=" + f(80) + " value=" + filler(101) + ">";
+    const page inputs(input + input + "<script>" + f(1667));
+    check_inputs(inputs.s);
+    EXPECT_EQ(inputs.session.seen.count({stand_in::query::is_hit_locked, 142}), 2U);
 }
 
 TEST(tree_rules, script_elements) {
     check({
-        {{262}, 2, "<script language=VBScript.Encode>"},
-        {{263}, 0, "<script language=jscript.encode>", {{"encode", "encoded"}}},
-        {{264}, always, "<script language=javascript.encode>"},
-        {{6, 0x40000000}, always, "<meta content=x><script language=vscript>", {{"=x", "=" + f(2426)}}},
+        {{262}, 2, "<script language=VBScript.Encode>", {{"<script", "</script"}}},
+        {{263}, 0, "<script language=jscript.encode>", {{"encode", "encoded"}, {"<script", "</script"}}},
+        {{264}, always, "<script language=javascript.encode>", {{"<script", "</script"}}},
+        {{6, 0x40000000},
+         always,
+         "<meta content=x><script language=vscript>",
+         {{"=x", "=" + f(2426)}, {"<script", "</script"}}},
+        {{6, 0x40000000}, always, "<script language=vscript></meta content=x>", {{"=x", "=" + f(2426)}}},
         {{9, 0x10},
          always,
          "<script src=http://a.example/b.exe?c>",
-         {{"?c", "?c.js"}, {"?c", "?" + f(2480)}, {"http://", ""}}},
-        {{166}, always, "<script src=http://%61.example/b>", {{"/b", "/" + f(1113)}, {"http:", "what:"}}},
+         {{"?c", "?c.js"}, {"?c", "?" + f(2480)}, {"http://", ""}, {"<script", "</script"}}},
+        {{166},
+         always,
+         "<script src=http://%61.example/b>",
+         {{"/b", "/" + f(1113)}, {"http:", "what:"}, {"<script", "</script"}}},
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "tests/html/text_samples.h"
 
+#include <tuple>
+
 namespace talmiron {
 namespace {
 
@@ -11,10 +13,32 @@ using namespace text_samples;
 TEST(decoders, hex_digits) {
     EXPECT_EQ(one_hex_to_unsigned_char('F'), 15);
     EXPECT_EQ(one_hex_to_unsigned_char('g'), 0);
-    EXPECT_EQ(hex_pair_to_char('c', '7'), '\xc7');
-    EXPECT_EQ(hex_pair_to_char('g', '7'), std::nullopt);
-    EXPECT_EQ(hex_pair_to_char('7', '\xe1'), std::nullopt);
+
+    const std::tuple<char, char, char, int> pairs[] = {
+        {'c', '7', '\xc7', 0}, {'g', '7', 0, 1}, {'g', 'g', 0, 1}, {'7', '\xe1', 0, 2}};
+    for (const auto& [high, low, value, error] : pairs) {
+        const hex_pair pair = hex_pair_to_char(high, low);
+        EXPECT_EQ(pair.value, value) << high << low;
+        EXPECT_EQ(pair.error, error) << high << low;
+    }
+
     EXPECT_EQ(htmlh_decode_asciihex2char('4', 'A'), 'J');
+    // High bytes lie above '9' on every target, so they lose 55 like the capitals.
+    EXPECT_EQ(htmlh_decode_asciihex2char('\xC1', '0'), '\xA0');
+    EXPECT_EQ(htmlh_decode_asciihex2char('1', '\xC1'), '\x9A');
+}
+
+TEST(decoders, the_bytes_freed_at_the_end_become_nuls) {
+    for (const auto decode :
+         {+[](text_buffer& text) { htmlh_decode_url(text); }, +[](text_buffer& text) { htmlh_decode_html(text); }}) {
+        const string_view input = "a%41&#66;b";
+        std::vector<char> bytes = storage_for(input);
+        text_buffer text{bytes.data(), input.size()};
+        decode(text);
+        ASSERT_LT(text.size, input.size());
+        EXPECT_EQ(std::string(bytes.data() + text.size, bytes.data() + input.size()),
+                  std::string(input.size() - text.size, '\0'));
+    }
 }
 
 TEST(decoders, url_escapes) {

@@ -19,9 +19,10 @@ TEST(document_queries, count_and_search_tags_and_urls) {
 
     EXPECT_TRUE(a_tag_contains(p.s, tag::a, attribute::href, 7));
     EXPECT_FALSE(a_tag_contains(p.s, tag::a, attribute::id, 7));
-    EXPECT_TRUE(strs_find_url_in_page(p.doc, "&#120"));
-    EXPECT_FALSE(strs_find_url_in_page(p.doc, "ftp:x"));
-    EXPECT_FALSE(strs_find_url_in_page(p.doc, {}));
+    EXPECT_EQ(strs_find_url_in_page(p.doc, "&#120"), 1);
+    EXPECT_EQ(strs_find_url_in_page(p.doc, "ftp:x"), 0);
+    EXPECT_EQ(strs_find_url_in_page(p.doc, {}), -1);
+    EXPECT_EQ(strs_find_url_in_page(page("<b>").doc, ""), -1);
 }
 
 TEST(document_queries, a_server_is_unique_to_iframes_by_its_last_two_labels) {

@@ -38,6 +38,12 @@ TEST(pipeline, notes_active_content) {
          content_object | content_classid_150 | content_classid_31},
         {"<body onunload=x>", content_event_handler},
         {"<style>" + kw({242}), content_style_keyword},
+        // Of a closing tag only its event handlers count.
+        {"</td background=" + flat({352}) + "></table background=" + flat({374}) + "></body background=" + flat({376}) +
+             "></meta content=" + flat({377}) + "></applet code=" + flat({151}) + ">",
+         0},
+        {"</object classid=" + flat({30}) + ">", content_object},
+        {"</body onunload=x>", content_event_handler},
     };
     for (const auto& [html, flags] : cases) {
         const page p(html);
@@ -111,8 +117,10 @@ TEST(score, is_void_for_a_whitelisted_page) {
     const string encoded = "<script language=javascript.encode></script>";
     EXPECT_GE(htmlh_analyze_tree(page(encoded + "<meta content=" + flat({416}) + ">").s), 100);
     for (const string& mark : {"<meta name=a content=" + flat({416}) + ">", "<html " + flat({418}) + ">",
-                               "<img src=http://" + flat({391}) + ">"})
+                               "<img src=http://" + flat({391}) + ">"}) {
         EXPECT_EQ(htmlh_analyze_tree(page(encoded + mark).s), 0) << mark;
+        EXPECT_GE(htmlh_analyze_tree(page(encoded + string(mark).insert(1, "/")).s), 100) << "a closing " << mark;
+    }
 }
 
 TEST(url_report, lists_each_source_once_with_what_its_iframes_showed) {

@@ -53,6 +53,7 @@ TEST(byte_terms, numeric_data_takes_in_low_punctuation_and_high_bytes) {
     EXPECT_EQ(end_of_numeric_data("a9,\x80\xFF :0", 1), 6);
     EXPECT_EQ(end_of_numeric_data("1\x7F", 0), 1);
     EXPECT_EQ(end_of_numeric_data("12", 0), 2);
+    EXPECT_EQ(end_of_numeric_data(string_view("1\x01\0002", 4), 0), 2);
 }
 
 } // namespace

@@ -133,10 +133,14 @@ TEST(script_rules, some_keywords_count_only_with_an_element) {
     } cases[] = {
         {"<object><object classid='x" + flat({893}) + "'>", "x", 14, 0x400, true},
         {"<object classid='" + flat({892}) + "'>", "x", 14, 0x400, false},
+        {"<object></object classid='x" + flat({893}) + "'>", "x", 14, 0x400, false},
+        {"<object classid='" + flat({152}) + "'>", kw({114, 115}), 26, 0x100, true},
+        {"<object></object classid='" + flat({152}) + "'>", kw({114, 115}), 26, 0x100, false},
         {"", kw({546}), 14, 0x400, true},
         {"<a onclick='x'><a href='y' onclick='x'>", kw({94, 95}), 2, 0x80000, true},
         {"<a onclick='x'><a href='y' onblur='x'><area href='y' onclick='x'>", kw({94, 95}), 2, 0x80000, false},
         {"<iframe><iframe src='file://x'>", kw({49}), 2, 0x400000, true},
+        {"<iframe></iframe src='file://x'>", kw({49}), 2, 0x400000, false},
         {"<iframe src='http://example.com/'><img src='file://x'>", kw({49}), 2, 0x400000, false},
     };
     for (const auto& c : cases)

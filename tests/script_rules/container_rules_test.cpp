@@ -38,6 +38,31 @@ TEST(pdf_rules, only_script_out_of_a_pdf_is_judged_and_few_rules_need_a_level) {
     EXPECT_EQ(html_report_gen_detection(all.doc), detection::pdf_script);
 }
 
+// How often one set asks the host about the origin: each question begins by asking for the container.
+std::size_t origin_questions(void (*rule_set)(const scan&), const std::string& text, stand_in::options options) {
+    const page p(text, std::move(options), parse_as_script);
+    if (present(p.doc.script_text))
+        prepare_script_text(p.s);
+    rule_set(p.s);
+    return p.session.seen.count(stand_in::query::get_container);
+}
+
+TEST(pdf_rules, every_rule_asks_about_the_origin_anew_and_four_after_their_level) {
+    EXPECT_EQ(origin_questions(script_pdf_rules, "x", {.origin = pdf_container()}), 57U);
+    EXPECT_EQ(origin_questions(script_pdf_rules, "x", {.level = 1, .origin = pdf_container()}), 53U);
+    EXPECT_EQ(origin_questions(script_pdf_rules, "x", {.level = -1}), 53U);
+}
+
+TEST(pdf_rules, a_whole_scan_asks_about_a_pdf_script_once_for_each_rule_at_least) {
+    const stand_in::outcome scan = scanner().scan("x", {.name = "a.js", .origin = pdf_container()});
+    EXPECT_GE(scan.count(stand_in::query::get_names), 57U);
+}
+
+TEST(pdf_chains, the_set_asks_about_the_origin_of_any_script_before_its_level) {
+    EXPECT_EQ(origin_questions(script_e_pdf_rules, "x", {.level = -1, .origin = pdf_container()}), 1U);
+    EXPECT_EQ(origin_questions(script_e_pdf_rules, "", {.origin = pdf_container()}), 0U);
+}
+
 TEST(pdf_rules, a_close_sequence_is_only_evidence_and_ends_inside_its_span) {
     // The spaces keep the rules about skewed text quiet.
     const std::string start = kw({343, 78}) + " " + kw({2}) + " " + kw({78});
@@ -82,6 +107,11 @@ TEST(flash_rules, the_hit_needs_a_flash_origin_or_a_keyword_in_its_place) {
     EXPECT_FALSE(judged(padded(keywords, 501), {}).has_hit(206));
     EXPECT_FALSE(judged(padded(keywords, 500), {.origin = swf_container()}).has_hit(206));
     EXPECT_FALSE(judged(padded(keywords, 501), {.level = 1, .origin = swf_container()}).has_hit(206));
+}
+
+TEST(flash_rules, each_rule_asks_about_the_origin_right_after_its_level) {
+    EXPECT_EQ(origin_questions(script_swf_rules, "x", {.origin = swf_container()}), 3U);
+    EXPECT_EQ(origin_questions(script_swf_rules, "x", {.level = 1}), 1U);
 }
 
 TEST(flash_rules, the_flags_need_the_origin_and_are_switched_off_one_by_one) {

@@ -35,6 +35,14 @@ TEST(markers, one_marker_feeds_two_sets_in_their_order) {
     EXPECT_EQ(hits_of(script_file(text, in_pdf(3))), (ids{10068, 10066}));
 }
 
+TEST(markers, a_directive_counts_only_in_an_opening_meta_tag) {
+    const std::string meta = "meta http-equiv=" + flat({40}) + " content=" + flat({1701}) + ">";
+    expect_rule(10114, {
+                           {"opening", padded("<" + meta + script("x"), 1001), true},
+                           {"closing", padded("</" + meta + script("x"), 1001), false},
+                       });
+}
+
 TEST(markers, only_the_nearest_follower_is_measured) {
     expect_rule(10010, {
                            {"too near", script(decoder_loop(25)), false},

@@ -78,6 +78,32 @@ TEST(obfuscation_rules, some_rules_leave_containers_to_their_own_sets) {
     EXPECT_FALSE(judged(not_in_swf, {.origin = stand_in::swf_container()}).has_hit(319));
 }
 
+TEST(obfuscation_rules, the_origin_is_asked_where_a_rule_tests_it) {
+    const auto questions = [](const std::string& text, int level) {
+        return judged(script(text), {.level = level}).session.seen.count(stand_in::query::get_container);
+    };
+    const std::string chain = kw({590, 1053, 1045, 643, 132, 122, 1181, 133, 109});
+    EXPECT_EQ(questions(chain + kw({612}), 2), 1U) << "before the exclusions";
+    EXPECT_EQ(questions(chain.substr(kw({590}).size()) + kw({612}), 2), 0U);
+
+    const std::string keywords = kw({2, 78, 343, 933, 294});
+    EXPECT_EQ(questions(keywords + kw({643, 643}), 2), 1U) << "before the tallies";
+    EXPECT_EQ(questions(keywords + kw({643, 643}), 1), 0U);
+}
+
+// Each time adds the hit again, which asks the host again.
+TEST(obfuscation_rules, some_rules_act_once_for_each_match) {
+    const auto asked = [](const std::string& html, std::uint32_t hit_id) {
+        return judged(html).session.seen.count({stand_in::query::is_hit_locked, hit_id});
+    };
+    EXPECT_EQ(asked(script(long_chain() + long_chain()), 273), 2U);
+    EXPECT_EQ(asked(script(times(2, short_chain())), 266), 1U) << "a later start is no match";
+    EXPECT_EQ(asked(script(short_chain() + flat({378, 388, 383, 382, 340})), 266), 2U);
+    EXPECT_EQ(asked(script("0x" + spaced_chain_keywords() + times(2, spaced_chain(16, 81))), 274), 2U);
+    const std::string after = script(kw({130, 343, 132, 122, 133, 124, 353, 66}));
+    EXPECT_EQ(asked("<html></html>" + after + "</html>" + after, 283), 2U);
+}
+
 TEST(obfuscation_rules, a_chain_is_weighted_evidence_and_the_earliest_detection_names_the_page) {
     const judged chain(script(long_chain() + long_chain()));
     EXPECT_EQ(html_report_points(chain.doc), 93U);
