@@ -302,10 +302,24 @@ def open_gate_cases(words):
                    "pdf")
 
 
+def chain_cases(words):
+    """Dotted chains of keywords that rules act on once for each match, one after the other."""
+    chains = {"the long chain": ((133, 122, 124, 123, 109), (384, 378, 378, 382, 383, 384, 378, 340)),
+              "the short chain": ((220, 221, 124, 123), (389, 388, 383, 382, 340))}
+    for name, (gates, chain) in chains.items():
+        try:
+            start = SCRIPT + bare(words.tree(*gates))
+            flood = bare(".".join(words.flat(number) for number in chain)) + "_"
+        except KeyError:
+            continue
+        yield Case(f"chain: {name}, repeated", start, flood)
+        yield Case(f"chain: {name}, repeated, sixfold", start + EVERY_ROUND + SIXFOLD, flood, ">")
+
+
 def main(data_folder, pattern=""):
     words, output = Keywords(data_folder), sys.stdout.buffer
     for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases, walk_cases,
-                  open_gate_cases):
+                  open_gate_cases, chain_cases):
         for case in cases(words):
             if re.search(pattern, case.name):
                 spelled = case.spell()
