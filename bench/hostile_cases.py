@@ -232,6 +232,44 @@ def element_cases(words):
             pass
 
 
+def repeated_search_cases(words):
+    """Loops that search again from each match, snippet or URL, one case for each."""
+    def matches_before_their_targets():
+        # Each match of the first keyword has its companion and a target behind it, but the only "::" stands before all
+        # of them, so every match is tried.
+        yield Case("repeats: matches of flat 17 before their target", SCRIPT + words.tree(42) + "::", words.flat(17),
+                   words.flat(338, 18))
+
+    def commands_that_are_not():
+        # Each rule that asks for the keyword as a command walks all its occurrences, and none is one.
+        others = [keyword for keyword in only("tree", words.texts) if keyword != ("tree", 78)]
+        yield Case("repeats: tree 78 glued to letters, after every other tree keyword",
+                   SCRIPT + bare(words.spell(others)), "x" + words.tree(78) + "x")
+
+    def tests_of_every_snippet():
+        # The gates of the rules that put every snippet, whatever its length, to a test of a few searches. The snippets
+        # overlap, and the searches skip little.
+        t = words.tree
+        gates = (t(1045, 643, 128, 2, 78) + " " + t(248, 128, 2, 109) + " " + t(1045, 122, 1051) + "_" * 30 +
+                 t(771, 132, 221, 123, 253) + " " + t(643, 1051) + "_" * 1001 + t(132, 122, 124, 78) + " " +
+                 t(643, 643, 643, 68) + " " + t(1045, 132, 132, 123, 68, 1045, 132, 122, 1181, 78))
+        flats = words.spell(words.known([("flat", number) for number in (1536, 1537, 1538, 1539)])[:1])
+        searched = [("flat", number) for number in (1419, 380, 1466, 1424, 41, 1468, 1467, 378, 1420, 1422, 389)]
+        opener = words.texts.get(("flat", 1421), "\"")
+        flood = near_misses(words, searched) + ("" if re.search(r"[ \"'`<>]", opener) else opener + "1,")
+        yield Case("repeats: every snippet tested, sixfold", SCRIPT + bare(gates) + SIXFOLD, flood, ">" + bare(flats))
+
+    def user_names_before_servers():
+        yield Case("repeats: URLs with a user name before the server", PAGE, "<a href=http://u@@.com@example.com>")
+
+    for cases in (matches_before_their_targets, commands_that_are_not, tests_of_every_snippet,
+                  user_names_before_servers):
+        try:
+            yield from cases()
+        except KeyError:
+            pass
+
+
 def large_sketches(words):
     """The rules whose keywords have texts, and which a large object can meet."""
     return [sketch for sketch in read_sketches() if words.known(sketch.wanted) == sketch.wanted
@@ -318,8 +356,8 @@ def chain_cases(words):
 
 def main(data_folder, pattern=""):
     words, output = Keywords(data_folder), sys.stdout.buffer
-    for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases, walk_cases,
-                  open_gate_cases, chain_cases):
+    for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases,
+                  repeated_search_cases, walk_cases, open_gate_cases, chain_cases):
         for case in cases(words):
             if re.search(pattern, case.name):
                 spelled = case.spell()
