@@ -22,7 +22,7 @@ public:
     // Keeps the text up to `start`, which must not lie before unread(), and drops it from there to `end`.
     void cut(position start, position end) {
         if (start != read && written != read)
-            move_down(data + written, data + read, start - read);
+            move_down(start, end);
         written += start - read;
         read = end;
     }
@@ -44,14 +44,19 @@ public:
 
 private:
     // Cuts in a dense text leave short gaps, which a loop moves faster than a call.
-    static void move_down(char* to, const char* from, std::size_t count) {
+    // Moves what lies between the last cut and the next one, which starts at `start` and ends at `end`. Cuts in a
+    // dense text leave short gaps, whose lengths no processor predicts. Such a gap moves as a whole short block where
+    // the block can be read within the text and written without reaching what is still unread.
+    void move_down(position start, position end) {
         constexpr std::size_t short_gap = 16;
-        if (count > short_gap) {
-            std::memmove(to, from, count);
-            return;
+        const std::size_t count = start - read;
+        if (count <= short_gap && read + short_gap <= size && written + short_gap <= end) {
+            char block[short_gap];
+            std::memcpy(block, data + read, short_gap);
+            std::memcpy(data + written, block, short_gap);
+        } else {
+            std::memmove(data + written, data + read, count);
         }
-        for (std::size_t i = 0; i < count; ++i)
-            to[i] = from[i];
     }
 
     text_buffer& target;
