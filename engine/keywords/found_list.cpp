@@ -1,50 +1,90 @@
 #include "engine/keywords/found_list.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace talmiron {
 namespace {
 
-// Occurrences as the search meets them, until their number per keyword is known. Newest page first.
+// Matches as the search meets them, until their number per keyword is known, oldest page first. A match takes one
+// word: its id, and in the bits above it how far it lies past the match before. A step too long for them is written
+// out in the two words after, the high half first.
 struct match_page {
-    static constexpr std::size_t capacity = 1024;
+    static constexpr std::size_t capacity = 4096; // words
 
-    match_page* previous;
+    match_page* next;
     std::size_t count;
-    std::array<std::uint32_t, capacity> positions;
-    std::array<tree_id, capacity> ids;
+    std::array<std::uint16_t, capacity> words;
 };
 
-// The pages take more memory than the finished list. Only a flood has more matches than this, and is searched twice.
-constexpr std::size_t most_paged_matches = 2'000'000;
+constexpr unsigned id_bits = 11;
+static_assert(tree_id_limit <= 1U << id_bits);
+constexpr std::uint32_t long_step = (1U << (16U - id_bits)) - 1;
+constexpr std::size_t most_words_per_match = 3;
 
-bool append(match_page*& page, const strs_match& match, sm_pool& pool) {
-    if (!page || page->count == match_page::capacity) {
+// The pages take memory beside the finished list; this is twelve megabytes. Only a flood needs more, and is searched
+// twice instead: once to count and once to place.
+constexpr std::size_t most_paged_words = 6'000'000;
+
+struct match_pages {
+    match_page* first = nullptr;
+    match_page* last = nullptr;
+    std::size_t words = 0;
+    position previous = 0;
+};
+
+bool append(match_pages& pages, const strs_match& match, sm_pool& pool) {
+    match_page* page = pages.last;
+    if (!page || page->count + most_words_per_match > match_page::capacity) {
         auto* fresh = make<match_page>(pool);
         if (!fresh)
             return false;
-        fresh->previous = page;
-        page = fresh;
+        (page ? page->next : pages.first) = fresh;
+        page = pages.last = fresh;
     }
-    page->positions[page->count] = static_cast<std::uint32_t>(match.at);
-    page->ids[page->count++] = match.id;
+    const position step = match.at - pages.previous;
+    std::uint16_t* const begin = page->words.data() + page->count;
+    std::uint16_t* word = begin;
+    if (step < long_step) {
+        *word++ = static_cast<std::uint16_t>(step << id_bits | match.id);
+    } else {
+        *word++ = static_cast<std::uint16_t>(long_step << id_bits | match.id);
+        *word++ = static_cast<std::uint16_t>(match.at >> 16U);
+        *word++ = static_cast<std::uint16_t>(match.at & 0xFFFFU);
+    }
+    page->count += static_cast<std::size_t>(word - begin);
+    pages.words += static_cast<std::size_t>(word - begin);
+    pages.previous = match.at;
     return true;
 }
 
-// These two end a counting sort by keyword: `found.first` comes in holding where each keyword's positions end.
-void place_from_pages(const match_page* page, strs_found& found, std::span<std::uint32_t> positions) {
-    for (; page; page = page->previous)
-        for (std::size_t i = page->count; i-- > 0;)
-            positions[--found.first[page->ids[i]]] = page->positions[i];
+template <class Visit>
+void for_each_paged_match(const match_page* page, Visit visit) {
+    position at = 0;
+    for (; page; page = page->next) {
+        for (std::size_t i = 0; i < page->count;) {
+            const std::uint16_t word = page->words[i++];
+            const std::uint32_t step = word >> id_bits;
+            if (step == long_step) {
+                at = position{page->words[i]} << 16U | page->words[i + 1];
+                i += 2;
+            } else {
+                at += step;
+            }
+            visit(static_cast<tree_id>(word & ((1U << id_bits) - 1)), at);
+        }
+    }
 }
 
-void place_by_searching_again(const strs_tree& tree, strs_found& found, std::span<std::uint32_t> positions) {
-    strs_for_each_match(tree, found.text, [&](const strs_match& match) {
-        positions[--found.first[match.id]] = static_cast<std::uint32_t>(match.at);
-        return true;
-    });
-    for (tree_id id = 0; id < tree_id_limit; ++id)
-        std::reverse(positions.data() + found.first[id], positions.data() + found.first[id + 1U]);
+// A counting sort by keyword. `found.first` comes in holding how many positions each keyword has; `for_each` calls
+// its argument with each match in the order of the text.
+template <class ForEach>
+void place_by_keyword(strs_found& found, std::span<std::uint32_t> positions, ForEach for_each) {
+    std::exclusive_scan(found.first.begin(), found.first.end(), found.first.begin(), std::uint32_t{0});
+    for_each([&](tree_id id, position at) { positions[found.first[id]++] = static_cast<std::uint32_t>(at); });
+    // Each keyword's start has moved on to the next one's.
+    std::shift_right(found.first.begin(), found.first.end() - 1, 1);
+    found.first.front() = 0;
 }
 
 std::span<const std::uint32_t> occurrences_from(const strs_found* found, tree_id id, position from) {
@@ -61,25 +101,33 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
     found->text = text;
     found->tree = &tree;
 
-    match_page* page = nullptr;
+    match_pages pages;
     std::size_t total = 0;
-    bool complete = true;
+    bool paged = true;
+    bool failed = false;
     strs_for_each_match(tree, text, [&](const strs_match& match) {
         ++found->first[match.id];
         found->keyword_length[match.id] = static_cast<std::uint8_t>(match.length);
-        complete = ++total > most_paged_matches || append(page, match, pool);
-        return complete;
+        ++total;
+        paged = paged && pages.words + most_words_per_match <= most_paged_words;
+        failed = paged && !append(pages, match, pool);
+        return !failed;
     });
-    const std::span positions = complete ? make_array<std::uint32_t>(pool, total) : std::span<std::uint32_t>{};
+    const std::span positions = failed ? std::span<std::uint32_t>{} : make_array<std::uint32_t>(pool, total);
     if (!positions.data())
         return nullptr;
 
     found->positions = positions.data();
-    std::partial_sum(found->first.begin(), found->first.end(), found->first.begin());
-    if (total <= most_paged_matches)
-        place_from_pages(page, *found, positions);
-    else
-        place_by_searching_again(tree, *found, positions);
+    if (paged) {
+        place_by_keyword(*found, positions, [&](auto place) { for_each_paged_match(pages.first, place); });
+    } else {
+        place_by_keyword(*found, positions, [&](auto place) {
+            strs_for_each_match(tree, text, [&](const strs_match& match) {
+                place(match.id, match.at);
+                return true;
+            });
+        });
+    }
     return found;
 }
 

@@ -69,21 +69,37 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
     }
 }
 
+// The smaller flood is kept as the search meets it, the larger is searched again to be placed.
 TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_their_own_memory) {
     constexpr tree_id keywords = 20;
-    constexpr std::uint32_t starts = 250'000;
+    for (const std::uint32_t starts : {250'000U, 350'000U}) {
+        workspace w;
+        strs_tree& tree = *strs_create_tree(w.pool);
+        for (tree_id id = 0; id < keywords; ++id)
+            ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
+        const std::string text(starts + 2, 'a');
+        const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+
+        positions expected(starts);
+        std::iota(expected.begin(), expected.end(), 0U);
+        for (tree_id id = 0; id < keywords; ++id)
+            ASSERT_EQ(occurrences(found, id), expected) << id;
+        EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 7);
+    }
+}
+
+TEST(keyword_tree, keeps_positions_exact_across_long_gaps) {
     workspace w;
     strs_tree& tree = *strs_create_tree(w.pool);
-    for (tree_id id = 0; id < keywords; ++id)
-        ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
-    const std::string text(starts + 2, 'a');
+    ASSERT_EQ(strs_add_string_to_tree(tree, "abc", 1, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_add_string_to_tree(tree, "abcd", 2, w.pool), TALMIRON_OK);
+    const positions at = {0, 30, 61, 93, 100, 65'636, 65'667, 131'072, 200'000, 265'537};
+    std::string text(270'000, 'x');
+    for (const std::uint32_t start : at)
+        text.replace(start, 4, "abcd");
     const strs_found* found = strs_search_in_tree(text, tree, w.pool);
-
-    positions expected(starts);
-    std::iota(expected.begin(), expected.end(), 0U);
-    for (tree_id id = 0; id < keywords; ++id)
-        EXPECT_EQ(occurrences(found, id), expected) << id;
-    EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 7);
+    EXPECT_EQ(occurrences(found, 1), at);
+    EXPECT_EQ(occurrences(found, 2), at);
 }
 
 TEST(keyword_tree, ids_with_one_text_share_a_list_and_answer_as_if_each_had_its_own) {
