@@ -13,7 +13,7 @@ struct match_page {
     static constexpr std::size_t capacity = 4096; // words
 
     match_page* next;
-    std::size_t count;
+    std::size_t count; // set when the next page is begun, or the search ends
     std::array<std::uint16_t, capacity> words;
 };
 
@@ -22,38 +22,56 @@ static_assert(tree_id_limit <= 1U << id_bits);
 constexpr std::uint32_t long_step = (1U << (16U - id_bits)) - 1;
 constexpr std::size_t most_words_per_match = 3;
 
-// The pages take memory beside the finished list; this is twelve megabytes. Only a flood needs more, and is searched
+// The pages take memory beside the finished list; these are twelve megabytes. Only a flood needs more, and is searched
 // twice instead: once to count and once to place.
-constexpr std::size_t most_paged_words = 6'000'000;
+constexpr std::size_t most_pages = 6'000'000 / match_page::capacity;
 
 struct match_pages {
     match_page* first = nullptr;
     match_page* last = nullptr;
-    std::size_t words = 0;
+    std::uint16_t* next_word = nullptr;
+    // From here on, the last page has no room for another match.
+    const std::uint16_t* full = nullptr;
+    std::size_t count = 0;
     position previous = 0;
+    bool complete = true; // every match so far is on a page
 };
 
+void close_last_page(match_pages& pages) {
+    if (pages.last)
+        pages.last->count = static_cast<std::size_t>(pages.next_word - pages.last->words.data());
+}
+
+// False when the pool fails. When there are pages enough, the matches stay off them.
+bool begin_page(match_pages& pages, sm_pool& pool) {
+    pages.complete = pages.count < most_pages;
+    auto* fresh = pages.complete ? make<match_page>(pool) : nullptr;
+    if (!fresh)
+        return !pages.complete;
+    close_last_page(pages);
+    (pages.last ? pages.last->next : pages.first) = fresh;
+    pages.last = fresh;
+    pages.next_word = fresh->words.data();
+    pages.full = fresh->words.data() + match_page::capacity - most_words_per_match + 1;
+    ++pages.count;
+    return true;
+}
+
 bool append(match_pages& pages, const strs_match& match, sm_pool& pool) {
-    match_page* page = pages.last;
-    if (!page || page->count + most_words_per_match > match_page::capacity) {
-        auto* fresh = make<match_page>(pool);
-        if (!fresh)
+    if (pages.next_word >= pages.full) {
+        if (!begin_page(pages, pool))
             return false;
-        (page ? page->next : pages.first) = fresh;
-        page = pages.last = fresh;
+        if (!pages.complete)
+            return true;
     }
     const position step = match.at - pages.previous;
-    std::uint16_t* const begin = page->words.data() + page->count;
-    std::uint16_t* word = begin;
     if (step < long_step) {
-        *word++ = static_cast<std::uint16_t>(step << id_bits | match.id);
+        *pages.next_word++ = static_cast<std::uint16_t>(step << id_bits | match.id);
     } else {
-        *word++ = static_cast<std::uint16_t>(long_step << id_bits | match.id);
-        *word++ = static_cast<std::uint16_t>(match.at >> 16U);
-        *word++ = static_cast<std::uint16_t>(match.at & 0xFFFFU);
+        *pages.next_word++ = static_cast<std::uint16_t>(long_step << id_bits | match.id);
+        *pages.next_word++ = static_cast<std::uint16_t>(match.at >> 16U);
+        *pages.next_word++ = static_cast<std::uint16_t>(match.at & 0xFFFFU);
     }
-    page->count += static_cast<std::size_t>(word - begin);
-    pages.words += static_cast<std::size_t>(word - begin);
     pages.previous = match.at;
     return true;
 }
@@ -76,8 +94,25 @@ void for_each_paged_match(const match_page* page, Visit visit) {
     }
 }
 
+// Adds the matches on the pages to the counts in `found.first`. A flood repeats one keyword, and a count in memory
+// would make each match wait for the store of the one before, so the count of a run waits aside.
+void count_by_keyword(strs_found& found, const match_page* page) {
+    tree_id last = 0;
+    std::uint32_t run = 0;
+    for_each_paged_match(page, [&](tree_id id, position) {
+        if (id != last) {
+            found.first[last] += run;
+            last = id;
+            run = 0;
+        }
+        ++run;
+    });
+    found.first[last] += run;
+}
+
 // A counting sort by keyword. `found.first` comes in holding how many positions each keyword has; `for_each` calls
-// its argument with each match in the order of the text.
+// its argument with each match in the order of the text. The cursor of a run of one keyword waits aside, for the
+// reason given above.
 template <class ForEach>
 void place_by_keyword(strs_found& found, std::span<std::uint32_t> positions, ForEach for_each) {
     std::exclusive_scan(found.first.begin(), found.first.end(), found.first.begin(), std::uint32_t{0});
@@ -102,23 +137,24 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
     found->tree = &tree;
 
     match_pages pages;
-    std::size_t total = 0;
-    bool paged = true;
     bool failed = false;
     strs_for_each_match(tree, text, [&](const strs_match& match) {
-        ++found->first[match.id];
         found->keyword_length[match.id] = static_cast<std::uint8_t>(match.length);
-        ++total;
-        paged = paged && pages.words + most_words_per_match <= most_paged_words;
-        failed = paged && !append(pages, match, pool);
+        failed = pages.complete && !append(pages, match, pool);
+        // Those on the pages are counted there.
+        if (!pages.complete)
+            ++found->first[match.id];
         return !failed;
     });
+    close_last_page(pages);
+    count_by_keyword(*found, pages.first);
+    const std::uint32_t total = std::accumulate(found->first.begin(), found->first.end(), std::uint32_t{0});
     const std::span positions = failed ? std::span<std::uint32_t>{} : make_array<std::uint32_t>(pool, total);
     if (!positions.data())
         return nullptr;
 
     found->positions = positions.data();
-    if (paged) {
+    if (pages.complete) {
         place_by_keyword(*found, positions, [&](auto place) { for_each_paged_match(pages.first, place); });
     } else {
         place_by_keyword(*found, positions, [&](auto place) {

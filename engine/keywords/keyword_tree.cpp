@@ -1,5 +1,7 @@
 #include "engine/keywords/keyword_tree.h"
 
+#include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace talmiron {
@@ -11,30 +13,122 @@ constexpr unsigned bit_number(char fourth_byte) {
 
 // Cuts a node's label after `length` bytes and moves what hung on the node to a new child.
 bool split(strs_tree_node& node, std::size_t length, sm_pool& pool) {
-    const string_view rest = tail(node.label, length);
-    strs_tree_node* lower = make(pool, strs_tree_node{rest, rest.front(), node.leaves, node.child, nullptr});
+    strs_tree_node* lower = make(pool, strs_tree_node{tail(node.label, length), node.leaves, node.child, nullptr});
     if (lower)
-        node = {head(node.label, length), node.first_byte, nullptr, lower, node.sibling};
+        node = {head(node.label, length), nullptr, lower, node.sibling};
     return lower != nullptr;
 }
 
 // The node at which the text ends, made if need be. Labels are views of the text.
-strs_tree_node* node_for(strs_tree_node** list, string_view text, sm_pool& pool) {
+strs_tree_node* node_for(strs_tree& tree, strs_tree_node** list, string_view text, sm_pool& pool) {
     for (;;) {
-        while (*list && (*list)->first_byte != text.front())
+        while (*list && (*list)->label.front() != text.front())
             list = &(*list)->sibling;
-        if (!*list)
-            return *list = make(pool, strs_tree_node{text, text.front(), nullptr, nullptr, nullptr});
+        if (!*list) {
+            *list = make(pool, strs_tree_node{text, nullptr, nullptr, nullptr});
+            tree.node_count += *list ? 1 : 0;
+            return *list;
+        }
 
         strs_tree_node& node = **list;
         const auto shared = static_cast<std::size_t>(std::ranges::mismatch(text, node.label).in1 - text.begin());
-        if (shared < node.label.size() && !split(node, shared, pool))
-            return nullptr;
+        if (shared < node.label.size()) {
+            if (!split(node, shared, pool))
+                return nullptr;
+            ++tree.node_count;
+        }
         if (shared == text.size())
             return &node;
         text = tail(text, shared);
         list = &node.child;
     }
+}
+
+// Whether the two hold the same `size` bytes. Labels are short, and for them a call to memcmp costs more than the
+// comparison: this one takes a few loads that overlap, and eight bytes at a time for the longer.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    const auto same = [&]<class Word>(Word, std::size_t at) {
+        Word x;
+        Word y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8)
+            if (!same(std::uint64_t{}, at))
+                return false;
+        return same(std::uint64_t{}, size - 8);
+    }
+    if (size >= 4)
+        return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - 4);
+    if (size >= 2)
+        return same(std::uint16_t{}, 0) && same(std::uint16_t{}, size - 2);
+    return size == 0 || *a == *b;
+}
+
+// Where the first byte equal to `c` lies among the eight, or 8.
+unsigned byte_in_word(std::uint64_t bytes, char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t low_bits = ones * 0x7FU;
+    bytes ^= ones * byte_value(c);
+    // The top bit of each byte that is now zero, and of no other.
+    const std::uint64_t zeros = ~(((bytes & low_bits) + low_bits) | bytes | low_bits);
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros) : std::countl_zero(zeros);
+    return static_cast<unsigned>(bit) / 8;
+}
+
+// The index of the node among nodes[begin] up to nodes[end] whose label begins with `c`, or `end`. Sixteen first
+// bytes are compared at once, without a branch that depends on where the match lies; the bytes past `end` belong to
+// other nodes, and a match among them is no match.
+std::uint32_t with_first_byte(const strs_tree& tree, std::uint32_t begin, std::uint32_t end, char c) {
+    for (std::uint32_t group = begin; group < end; group += 16) {
+        std::array<std::uint64_t, 2> words;
+        std::memcpy(words.data(), tree.first_bytes + group, sizeof words);
+        const unsigned low = byte_in_word(words[0], c);
+        const unsigned found = low < 8 ? low : 8 + byte_in_word(words[1], c);
+        if (found < 16)
+            return std::min(group + found, end);
+    }
+    return end;
+}
+
+bool begins_with_label(const strs_tree& tree, const strs_walk_node& node, string_view text) {
+    constexpr std::size_t word = sizeof node.head;
+    if (text.size() < node.label_size)
+        return false;
+    if (text.size() < word)
+        return same_bytes(text.data(), tree.label_bytes + node.label, node.label_size);
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data(), word);
+    return ((bytes ^ node.head) & node.head_mask) == 0 &&
+           (node.label_size <= word ||
+            same_bytes(text.data() + word, tree.label_bytes + node.label + word, node.label_size - word));
+}
+
+// The index of the node among nodes[begin] up to nodes[end] whose label the text begins with, or `end`. The text is
+// not empty. An only child needs no look at first bytes: its head tells.
+std::uint32_t step(const strs_tree& tree, std::uint32_t begin, std::uint32_t end, string_view text) {
+    const std::uint32_t found = end - begin == 1 ? begin : with_first_byte(tree, begin, end, text.front());
+    return found != end && begins_with_label(tree, tree.nodes[found], text) ? found : end;
+}
+
+// The deepest node whose path the text begins with, or the tree's `no_node`.
+std::uint32_t deepest_node(const strs_tree& tree, string_view text) {
+    const std::size_t bucket = strs_bucket(text);
+    std::uint32_t begin = tree.buckets[bucket];
+    std::uint32_t end = tree.buckets[bucket + 1];
+    std::uint32_t reached = tree.no_node;
+    for (std::size_t length = 0; begin < end && length < text.size();) {
+        const std::uint32_t found = step(tree, begin, end, {text.data() + length, text.size() - length});
+        if (found == end)
+            break;
+        reached = found;
+        length += tree.nodes[found].label_size;
+        begin = tree.nodes[found].children;
+        end = tree.nodes[found + 1].children;
+    }
+    return reached;
 }
 
 } // namespace
@@ -47,15 +141,15 @@ strs_tree* strs_create_tree(sm_pool& pool) {
 }
 
 error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool, bool shareable) {
-    if (text.size() < shortest_tree_keyword || id >= tree_id_limit)
+    if (text.size() < shortest_tree_keyword || text.size() > longest_tree_keyword || id >= tree_id_limit ||
+        tree.finished)
         return TALMIRON_HOST_FAULT;
     const std::size_t bucket = strs_bucket(text);
     const string_view copy = copy_text(pool, text);
     auto* leaf = present(copy) ? make<strs_tree_leaf>(pool) : nullptr;
-    strs_tree_node* node = leaf ? node_for(&tree.buckets[bucket], copy, pool) : nullptr;
+    strs_tree_node* node = leaf ? node_for(tree, &tree.roots[bucket], copy, pool) : nullptr;
     if (!node)
         return TALMIRON_OUT_OF_MEMORY;
-
     for (const strs_tree_leaf* twin = node->leaves; twin && shareable; twin = twin->next) {
         if (twin->shareable) {
             tree.reported_as[id] = twin->id;
@@ -75,6 +169,91 @@ error_code strs_add_cstring_to_tree(strs_tree& tree, string_view stored, tree_id
     return strs_add_string_to_tree(tree, strnDecryptH3(stored, plain.bytes()), id, pool, shareable);
 }
 
+error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
+    if (tree.finished)
+        return TALMIRON_HOST_FAULT;
+    const std::uint32_t count = tree.node_count;
+    // The nodes in the order of the copy: the roots bucket by bucket, then level after level, the children of each
+    // node together. A parent comes before its children.
+    const std::span order = make_array<const strs_tree_node*>(pool, count);
+    const std::span parents = make_array<std::uint32_t>(pool, count);
+    const std::span depths = make_array<std::uint32_t>(pool, count);
+    const std::span path_sizes = make_array<std::uint32_t>(pool, count);
+    if (!order.data() || !parents.data() || !depths.data() || !path_sizes.data())
+        return TALMIRON_OUT_OF_MEMORY;
+    std::uint32_t placed = 0;
+    for (std::size_t bucket = 0; bucket < strs_tree::bucket_count; ++bucket) {
+        tree.buckets[bucket] = placed;
+        for (const strs_tree_node* root = tree.roots[bucket]; root; root = root->sibling) {
+            parents[placed] = count;
+            order[placed++] = root;
+        }
+    }
+    tree.buckets.back() = placed;
+    std::size_t label_byte_count = 0;
+    std::size_t path_leaf_count = 0;
+    for (std::uint32_t i = 0; i < placed; ++i) {
+        const strs_tree_node& node = *order[i];
+        for (const strs_tree_node* child = node.child; child; child = child->sibling) {
+            parents[placed] = i;
+            order[placed++] = child;
+        }
+        const bool root = parents[i] == count;
+        depths[i] = (root ? 0 : depths[parents[i]]) + static_cast<std::uint32_t>(node.label.size());
+        path_sizes[i] = root ? 0 : path_sizes[parents[i]];
+        for (const strs_tree_leaf* leaf = node.leaves; leaf; leaf = leaf->next)
+            ++path_sizes[i];
+        label_byte_count += node.label.size();
+        path_leaf_count += path_sizes[i];
+    }
+
+    const std::span nodes = make_array<strs_walk_node>(pool, std::size_t{count} + 2);
+    const std::span first_bytes = make_array<char>(pool, std::size_t{count} + 16);
+    const std::span label_bytes = make_array<char>(pool, label_byte_count + 1);
+    const std::span path_leaves = make_array<strs_path_leaf>(pool, path_leaf_count + 1);
+    if (!nodes.data() || !first_bytes.data() || !label_bytes.data() || !path_leaves.data()) {
+        tree.buckets = {};
+        return TALMIRON_OUT_OF_MEMORY;
+    }
+    std::uint32_t children = tree.buckets.back();
+    std::uint32_t leaves = 0;
+    std::uint32_t label = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const strs_tree_node& node = *order[i];
+        const auto label_size = static_cast<std::uint32_t>(node.label.size());
+        const std::size_t in_head = std::min<std::size_t>(label_size, sizeof(std::uint64_t));
+        std::array<unsigned char, sizeof(std::uint64_t)> mask{};
+        std::fill_n(mask.begin(), in_head, 0xFF);
+        strs_walk_node& walk = nodes[i];
+        walk = {0, 0, children, leaves, label, label_size};
+        std::memcpy(&walk.head, node.label.data(), in_head);
+        std::memcpy(&walk.head_mask, mask.data(), sizeof mask);
+        std::memcpy(&label_bytes[label], node.label.data(), label_size);
+        label += label_size;
+        first_bytes[i] = node.label.front();
+        for (const strs_tree_node* child = node.child; child; child = child->sibling)
+            ++children;
+        // Those of the path above, then its own, in the order in which they were added to the node.
+        if (parents[i] != count) {
+            const strs_walk_node& parent = nodes[parents[i]];
+            leaves = static_cast<std::uint32_t>(
+                std::copy_n(&path_leaves[parent.leaves], path_sizes[parents[i]], &path_leaves[leaves]) -
+                path_leaves.data());
+        }
+        for (const strs_tree_leaf* leaf = node.leaves; leaf; leaf = leaf->next)
+            path_leaves[leaves++] = {leaf->id, static_cast<std::uint16_t>(depths[i])};
+    }
+    nodes[count] = {0, 0, children, leaves, label, 0};
+    nodes[count + 1] = nodes[count];
+    tree.nodes = nodes.data();
+    tree.no_node = count;
+    tree.first_bytes = first_bytes.data();
+    tree.label_bytes = label_bytes.data();
+    tree.path_leaves = path_leaves.data();
+    tree.finished = true;
+    return TALMIRON_OK;
+}
+
 void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& starts) {
     const string_view fourth_bytes = slice(text, 3, 3 + strs_starts::stretch);
     std::uint32_t window = 0;
@@ -92,6 +271,23 @@ void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& s
     if (fourth_bytes.size() < strs_starts::stretch)
         starts.offsets[count++] = offset;
     starts.count = count;
+}
+
+void strs_find_hits(const strs_tree& tree, string_view text, position base, strs_hits& hits) {
+    std::size_t count = 0;
+    strs_starts starts;
+    starts.count = 0;
+    if (tree.finished)
+        strs_collect_starts(tree, tail(text, base), starts);
+    for (const std::uint8_t offset : std::span(starts.offsets).first(starts.count)) {
+        // Each start leaves room for a keyword's first three bytes.
+        const position at = base + offset;
+        const std::uint32_t node = deepest_node(tree, {text.data() + at, text.size() - at});
+        hits.offsets[count] = offset;
+        hits.nodes[count] = node;
+        count += tree.nodes[node].leaves < tree.nodes[node + 1].leaves ? 1 : 0;
+    }
+    hits.count = count;
 }
 
 } // namespace talmiron

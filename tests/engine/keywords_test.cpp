@@ -56,6 +56,7 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
             keywords[id] = random_text(random, 3, 7, letters);
             ASSERT_EQ(strs_add_string_to_tree(tree, keywords[id], id, w.pool), TALMIRON_OK);
         }
+        ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
         // Every length around the end of a stretch, and some texts with more than a page of matches.
         const std::size_t size = round < 100 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
         const std::string text = random_text(random, size, size, letters);
@@ -77,6 +78,7 @@ TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_th
         strs_tree& tree = *strs_create_tree(w.pool);
         for (tree_id id = 0; id < keywords; ++id)
             ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
+        ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
         const std::string text(starts + 2, 'a');
         const strs_found* found = strs_search_in_tree(text, tree, w.pool);
 
@@ -93,6 +95,7 @@ TEST(keyword_tree, keeps_positions_exact_across_long_gaps) {
     strs_tree& tree = *strs_create_tree(w.pool);
     ASSERT_EQ(strs_add_string_to_tree(tree, "abc", 1, w.pool), TALMIRON_OK);
     ASSERT_EQ(strs_add_string_to_tree(tree, "abcd", 2, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
     const positions at = {0, 30, 61, 93, 100, 65'636, 65'667, 131'072, 200'000, 265'537};
     std::string text(270'000, 'x');
     for (const std::uint32_t start : at)
@@ -109,6 +112,7 @@ TEST(keyword_tree, ids_with_one_text_share_a_list_and_answer_as_if_each_had_its_
     strs_add_string_to_tree(tree, "word", 2, w.pool);
     strs_add_string_to_tree(tree, "word", 3, w.pool, true);
     strs_add_string_to_tree(tree, "other", 2, w.pool);
+    strs_finish_tree(tree, w.pool);
     const strs_found* found = strs_search_in_tree("words other word", tree, w.pool);
 
     EXPECT_EQ(strs_occurrences(found, 3).data(), strs_occurrences(found, 1).data());
