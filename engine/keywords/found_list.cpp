@@ -6,35 +6,36 @@
 namespace talmiron {
 namespace {
 
-// Matches as the search meets them, until their number per keyword is known, oldest page first. A match takes one
-// word: its id, and in the bits above it how far it lies past the match before. A step too long for them is written
-// out in the two words after, the high half first.
+// The starts at which keywords occur, as the search meets them, until the number of matches per keyword is known;
+// oldest page first. A start takes one word: the node that its walk reached, and in the bits above it how far it lies
+// past the start before. A step too long for them is written out in the word after.
 struct match_page {
-    static constexpr std::size_t capacity = 4096; // words
+    static constexpr std::size_t capacity = 2048; // words
 
     match_page* next;
     std::size_t count; // set when the next page is begun, or the search ends
-    std::array<std::uint16_t, capacity> words;
+    std::array<std::uint32_t, capacity> words;
 };
 
-constexpr unsigned id_bits = 11;
-static_assert(tree_id_limit <= 1U << id_bits);
-constexpr std::uint32_t long_step = (1U << (16U - id_bits)) - 1;
-constexpr std::size_t most_words_per_match = 3;
+constexpr unsigned node_bits = 24;
+static_assert(2 * most_tree_keywords < 1U << node_bits, "a keyword adds two nodes at most");
+constexpr std::uint32_t long_step = (1U << (32U - node_bits)) - 1;
+constexpr std::size_t most_words_per_start = 2;
 
-// The pages take memory beside the finished list; these are twelve megabytes. Only a flood needs more, and is searched
-// twice instead: once to count and once to place.
-constexpr std::size_t most_pages = 6'000'000 / match_page::capacity;
+// The pages take memory beside the finished list: sixteen megabytes at most, which hold the starts of the longest
+// text that has a keyword at every second byte. Only a flood denser than that is searched twice instead: once to
+// count and once to place.
+constexpr std::size_t most_pages = (16U << 20U) / sizeof(match_page);
 
 struct match_pages {
     match_page* first = nullptr;
     match_page* last = nullptr;
-    std::uint16_t* next_word = nullptr;
-    // From here on, the last page has no room for another match.
-    const std::uint16_t* full = nullptr;
+    std::uint32_t* next_word = nullptr;
+    // From here on, the last page has no room for another start.
+    const std::uint32_t* full = nullptr;
     std::size_t count = 0;
     position previous = 0;
-    bool complete = true; // every match so far is on a page
+    bool complete = true; // every start so far is on a page
 };
 
 void close_last_page(match_pages& pages) {
@@ -42,7 +43,7 @@ void close_last_page(match_pages& pages) {
         pages.last->count = static_cast<std::size_t>(pages.next_word - pages.last->words.data());
 }
 
-// False when the pool fails. When there are pages enough, the matches stay off them.
+// False when the pool fails. When there are pages enough, the starts stay off them.
 bool begin_page(match_pages& pages, sm_pool& pool) {
     pages.complete = pages.count < most_pages;
     auto* fresh = pages.complete ? make<match_page>(pool) : nullptr;
@@ -52,71 +53,82 @@ bool begin_page(match_pages& pages, sm_pool& pool) {
     (pages.last ? pages.last->next : pages.first) = fresh;
     pages.last = fresh;
     pages.next_word = fresh->words.data();
-    pages.full = fresh->words.data() + match_page::capacity - most_words_per_match + 1;
+    pages.full = fresh->words.data() + match_page::capacity - most_words_per_start + 1;
     ++pages.count;
     return true;
 }
 
-bool append(match_pages& pages, const strs_match& match, sm_pool& pool) {
+bool append(match_pages& pages, position at, std::uint32_t node, sm_pool& pool) {
     if (pages.next_word >= pages.full) {
         if (!begin_page(pages, pool))
             return false;
         if (!pages.complete)
             return true;
     }
-    const position step = match.at - pages.previous;
+    const position step = at - pages.previous;
     if (step < long_step) {
-        *pages.next_word++ = static_cast<std::uint16_t>(step << id_bits | match.id);
+        *pages.next_word++ = static_cast<std::uint32_t>(step) << node_bits | node;
     } else {
-        *pages.next_word++ = static_cast<std::uint16_t>(long_step << id_bits | match.id);
-        *pages.next_word++ = static_cast<std::uint16_t>(match.at >> 16U);
-        *pages.next_word++ = static_cast<std::uint16_t>(match.at & 0xFFFFU);
+        *pages.next_word++ = long_step << node_bits | node;
+        *pages.next_word++ = static_cast<std::uint32_t>(at);
     }
-    pages.previous = match.at;
+    pages.previous = at;
     return true;
 }
 
 template <class Visit>
-void for_each_paged_match(const match_page* page, Visit visit) {
+void for_each_paged_start(const match_page* page, Visit visit) {
     position at = 0;
     for (; page; page = page->next) {
         for (std::size_t i = 0; i < page->count;) {
-            const std::uint16_t word = page->words[i++];
-            const std::uint32_t step = word >> id_bits;
-            if (step == long_step) {
-                at = position{page->words[i]} << 16U | page->words[i + 1];
-                i += 2;
-            } else {
-                at += step;
-            }
-            visit(static_cast<tree_id>(word & ((1U << id_bits) - 1)), at);
+            const std::uint32_t word = page->words[i++];
+            const std::uint32_t step = word >> node_bits;
+            at = step == long_step ? page->words[i++] : at + step;
+            visit(at, word & ((1U << node_bits) - 1));
         }
     }
 }
 
-// Adds the matches on the pages to the counts in `found.first`. A flood repeats one keyword, and a count in memory
+// Adds the matches at the starts to the counts in `found.first`. A flood repeats one keyword, and a count in memory
 // would make each match wait for the store of the one before, so the count of a run waits aside.
-void count_by_keyword(strs_found& found, const match_page* page) {
+template <class ForEach>
+void count_by_keyword(strs_found& found, const strs_tree& tree, ForEach for_each) {
     tree_id last = 0;
     std::uint32_t run = 0;
-    for_each_paged_match(page, [&](tree_id id, position) {
-        if (id != last) {
-            found.first[last] += run;
-            last = id;
-            run = 0;
+    for_each([&](position, std::uint32_t node) {
+        for (const strs_path_leaf& ending : strs_keywords_at(tree, node)) {
+            if (ending.id != last) {
+                found.first[last] += run;
+                last = ending.id;
+                run = 0;
+            }
+            ++run;
         }
-        ++run;
+        return true;
     });
     found.first[last] += run;
 }
 
 // A counting sort by keyword. `found.first` comes in holding how many positions each keyword has; `for_each` calls
-// its argument with each match in the order of the text. The cursor of a run of one keyword waits aside, for the
+// its argument with each start in the order of the text. The cursor of a run of one keyword waits aside, for the
 // reason given above.
 template <class ForEach>
-void place_by_keyword(strs_found& found, std::span<std::uint32_t> positions, ForEach for_each) {
+void place_by_keyword(strs_found& found, const strs_tree& tree, std::span<std::uint32_t> positions, ForEach for_each) {
     std::exclusive_scan(found.first.begin(), found.first.end(), found.first.begin(), std::uint32_t{0});
-    for_each([&](tree_id id, position at) { positions[found.first[id]++] = static_cast<std::uint32_t>(at); });
+    tree_id last = 0;
+    std::uint32_t cursor = found.first[last];
+    for_each([&](position at, std::uint32_t node) {
+        for (const strs_path_leaf& ending : strs_keywords_at(tree, node)) {
+            if (ending.id != last) {
+                found.first[last] = cursor;
+                cursor = found.first[last = ending.id];
+            }
+            positions[cursor++] = static_cast<std::uint32_t>(at);
+            found.keyword_length[ending.id] = static_cast<std::uint8_t>(ending.length);
+        }
+        return true;
+    });
+    found.first[last] = cursor;
     // Each keyword's start has moved on to the next one's.
     std::shift_right(found.first.begin(), found.first.end() - 1, 1);
     found.first.front() = 0;
@@ -138,32 +150,27 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
 
     match_pages pages;
     bool failed = false;
-    strs_for_each_match(tree, text, [&](const strs_match& match) {
-        found->keyword_length[match.id] = static_cast<std::uint8_t>(match.length);
-        failed = pages.complete && !append(pages, match, pool);
+    strs_for_each_hit(tree, text, [&](position at, std::uint32_t node) {
+        failed = pages.complete && !append(pages, at, node, pool);
         // Those on the pages are counted there.
         if (!pages.complete)
-            ++found->first[match.id];
+            for (const strs_path_leaf& ending : strs_keywords_at(tree, node))
+                ++found->first[ending.id];
         return !failed;
     });
     close_last_page(pages);
-    count_by_keyword(*found, pages.first);
+    const auto from_the_pages = [&](auto visit) { for_each_paged_start(pages.first, visit); };
+    count_by_keyword(*found, tree, from_the_pages);
     const std::uint32_t total = std::accumulate(found->first.begin(), found->first.end(), std::uint32_t{0});
     const std::span positions = failed ? std::span<std::uint32_t>{} : make_array<std::uint32_t>(pool, total);
     if (!positions.data())
         return nullptr;
 
     found->positions = positions.data();
-    if (pages.complete) {
-        place_by_keyword(*found, positions, [&](auto place) { for_each_paged_match(pages.first, place); });
-    } else {
-        place_by_keyword(*found, positions, [&](auto place) {
-            strs_for_each_match(tree, text, [&](const strs_match& match) {
-                place(match.id, match.at);
-                return true;
-            });
-        });
-    }
+    if (pages.complete)
+        place_by_keyword(*found, tree, positions, from_the_pages);
+    else
+        place_by_keyword(*found, tree, positions, [&](auto visit) { strs_for_each_hit(tree, text, visit); });
     return found;
 }
 

@@ -78,13 +78,22 @@ unsigned byte_in_word(std::uint64_t bytes, char c) {
     return static_cast<unsigned>(bit) / 8;
 }
 
+// What a walk reads of a finished tree. A copy of these keeps them in registers: the hits are stored as bytes, which
+// may alias anything, and would have the tree's own fields read again after each.
+struct walk_tables {
+    const std::uint32_t* buckets;
+    const strs_walk_node* nodes;
+    const char* first_bytes;
+    const char* label_bytes;
+};
+
 // The index of the node among nodes[begin] up to nodes[end] whose label begins with `c`, or `end`. Sixteen first
 // bytes are compared at once, without a branch that depends on where the match lies; the bytes past `end` belong to
 // other nodes, and a match among them is no match.
-std::uint32_t with_first_byte(const strs_tree& tree, std::uint32_t begin, std::uint32_t end, char c) {
+std::uint32_t with_first_byte(const walk_tables& tables, std::uint32_t begin, std::uint32_t end, char c) {
     for (std::uint32_t group = begin; group < end; group += 16) {
         std::array<std::uint64_t, 2> words;
-        std::memcpy(words.data(), tree.first_bytes + group, sizeof words);
+        std::memcpy(words.data(), tables.first_bytes + group, sizeof words);
         const unsigned low = byte_in_word(words[0], c);
         const unsigned found = low < 8 ? low : 8 + byte_in_word(words[1], c);
         if (found < 16)
@@ -93,40 +102,41 @@ std::uint32_t with_first_byte(const strs_tree& tree, std::uint32_t begin, std::u
     return end;
 }
 
-bool begins_with_label(const strs_tree& tree, const strs_walk_node& node, string_view text) {
+bool begins_with_label(const walk_tables& tables, const strs_walk_node& node, const char* text, std::size_t size) {
     constexpr std::size_t word = sizeof node.head;
-    if (text.size() < node.label_size)
+    if (size < node.label_size)
         return false;
-    if (text.size() < word)
-        return same_bytes(text.data(), tree.label_bytes + node.label, node.label_size);
+    if (size < word)
+        return same_bytes(text, tables.label_bytes + node.label, node.label_size);
     std::uint64_t bytes;
-    std::memcpy(&bytes, text.data(), word);
+    std::memcpy(&bytes, text, word);
     return ((bytes ^ node.head) & node.head_mask) == 0 &&
            (node.label_size <= word ||
-            same_bytes(text.data() + word, tree.label_bytes + node.label + word, node.label_size - word));
+            same_bytes(text + word, tables.label_bytes + node.label + word, node.label_size - word));
 }
 
-// The index of the node among nodes[begin] up to nodes[end] whose label the text begins with, or `end`. The text is
-// not empty. An only child needs no look at first bytes: its head tells.
-std::uint32_t step(const strs_tree& tree, std::uint32_t begin, std::uint32_t end, string_view text) {
-    const std::uint32_t found = end - begin == 1 ? begin : with_first_byte(tree, begin, end, text.front());
-    return found != end && begins_with_label(tree, tree.nodes[found], text) ? found : end;
-}
+constexpr std::uint32_t no_node = ~std::uint32_t{0};
 
-// The deepest node whose path the text begins with, or the tree's `no_node`.
-std::uint32_t deepest_node(const strs_tree& tree, string_view text) {
-    const std::size_t bucket = strs_bucket(text);
-    std::uint32_t begin = tree.buckets[bucket];
-    std::uint32_t end = tree.buckets[bucket + 1];
-    std::uint32_t reached = tree.no_node;
-    for (std::size_t length = 0; begin < end && length < text.size();) {
-        const std::uint32_t found = step(tree, begin, end, {text.data() + length, text.size() - length});
+// The deepest node on which a keyword ends, or above which one ends, whose path the text begins with; or `no_node`.
+// The text holds three bytes at least.
+std::uint32_t deepest_node(const walk_tables& tables, const char* text, std::size_t size) {
+    const std::size_t bucket = strs_bucket({text, size});
+    std::uint32_t begin = tables.buckets[bucket];
+    std::uint32_t end = tables.buckets[bucket + 1];
+    std::uint32_t reached = no_node;
+    while (begin != end && size != 0) {
+        // An only child needs no look at first bytes: its head tells.
+        const std::uint32_t found = end - begin == 1 ? begin : with_first_byte(tables, begin, end, *text);
         if (found == end)
             break;
-        reached = found;
-        length += tree.nodes[found].label_size;
-        begin = tree.nodes[found].children;
-        end = tree.nodes[found + 1].children;
+        const strs_walk_node& node = tables.nodes[found];
+        if (!begins_with_label(tables, node, text, size))
+            break;
+        reached = node.path_leaf_count != 0 ? found : reached;
+        text += node.label_size;
+        size -= node.label_size;
+        begin = node.children;
+        end = tables.nodes[found + 1].children;
     }
     return reached;
 }
@@ -142,7 +152,7 @@ strs_tree* strs_create_tree(sm_pool& pool) {
 
 error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool, bool shareable) {
     if (text.size() < shortest_tree_keyword || text.size() > longest_tree_keyword || id >= tree_id_limit ||
-        tree.finished)
+        tree.leaf_count == most_tree_keywords || tree.finished)
         return TALMIRON_HOST_FAULT;
     const std::size_t bucket = strs_bucket(text);
     const string_view copy = copy_text(pool, text);
@@ -158,6 +168,7 @@ error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id
     }
     *leaf = {id, shareable, node->leaves};
     node->leaves = leaf;
+    ++tree.leaf_count;
     tree.fourth_bytes[bucket] |= text.size() > shortest_tree_keyword ? 1U << bit_number(text[3]) : ~0U;
     return TALMIRON_OK;
 }
@@ -207,7 +218,7 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
         path_leaf_count += path_sizes[i];
     }
 
-    const std::span nodes = make_array<strs_walk_node>(pool, std::size_t{count} + 2);
+    const std::span nodes = make_array<strs_walk_node>(pool, std::size_t{count} + 1);
     const std::span first_bytes = make_array<char>(pool, std::size_t{count} + 16);
     const std::span label_bytes = make_array<char>(pool, label_byte_count + 1);
     const std::span path_leaves = make_array<strs_path_leaf>(pool, path_leaf_count + 1);
@@ -225,7 +236,13 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
         std::array<unsigned char, sizeof(std::uint64_t)> mask{};
         std::fill_n(mask.begin(), in_head, 0xFF);
         strs_walk_node& walk = nodes[i];
-        walk = {0, 0, children, leaves, label, label_size};
+        walk = {0,
+                0,
+                children,
+                leaves,
+                label,
+                static_cast<std::uint16_t>(label_size),
+                static_cast<std::uint16_t>(path_sizes[i])};
         std::memcpy(&walk.head, node.label.data(), in_head);
         std::memcpy(&walk.head_mask, mask.data(), sizeof mask);
         std::memcpy(&label_bytes[label], node.label.data(), label_size);
@@ -243,10 +260,8 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
         for (const strs_tree_leaf* leaf = node.leaves; leaf; leaf = leaf->next)
             path_leaves[leaves++] = {leaf->id, static_cast<std::uint16_t>(depths[i])};
     }
-    nodes[count] = {0, 0, children, leaves, label, 0};
-    nodes[count + 1] = nodes[count];
+    nodes[count] = {0, 0, children, leaves, label, 0, 0};
     tree.nodes = nodes.data();
-    tree.no_node = count;
     tree.first_bytes = first_bytes.data();
     tree.label_bytes = label_bytes.data();
     tree.path_leaves = path_leaves.data();
@@ -274,18 +289,20 @@ void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& s
 }
 
 void strs_find_hits(const strs_tree& tree, string_view text, position base, strs_hits& hits) {
-    std::size_t count = 0;
     strs_starts starts;
     starts.count = 0;
     if (tree.finished)
         strs_collect_starts(tree, tail(text, base), starts);
+    const walk_tables tables{tree.buckets.data(), tree.nodes, tree.first_bytes, tree.label_bytes};
+    const char* const stretch = text.data() + base;
+    const std::size_t left = text.size() - base;
+    std::size_t count = 0;
     for (const std::uint8_t offset : std::span(starts.offsets).first(starts.count)) {
         // Each start leaves room for a keyword's first three bytes.
-        const position at = base + offset;
-        const std::uint32_t node = deepest_node(tree, {text.data() + at, text.size() - at});
+        const std::uint32_t node = deepest_node(tables, stretch + offset, left - offset);
         hits.offsets[count] = offset;
         hits.nodes[count] = node;
-        count += tree.nodes[node].leaves < tree.nodes[node + 1].leaves ? 1 : 0;
+        count += node != no_node ? 1 : 0;
     }
     hits.count = count;
 }

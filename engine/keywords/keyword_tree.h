@@ -17,6 +17,8 @@ namespace talmiron {
 inline constexpr std::size_t shortest_tree_keyword = 3;
 // A found-list keeps the length of a keyword in a byte.
 inline constexpr std::size_t longest_tree_keyword = 255;
+// A node counts the keywords on its path in 16 bits; a vocabulary has some 1,500.
+inline constexpr std::size_t most_tree_keywords = 0xFFFF;
 
 // One keyword that ends at a node of the tree being built; equal texts give several.
 struct strs_tree_leaf {
@@ -45,7 +47,8 @@ struct strs_walk_node {
     // In `path_leaves`: the keywords that end at this node or above it, so that a walk need only tell how deep it got.
     std::uint32_t leaves;
     std::uint32_t label; // in `label_bytes`
-    std::uint32_t label_size;
+    std::uint16_t label_size;
+    std::uint16_t path_leaf_count;
 };
 
 struct strs_path_leaf {
@@ -64,11 +67,9 @@ struct strs_tree {
     std::array<tree_id, tree_id_limit> reported_as;
 
     // What the search reads, from strs_finish_tree on. The roots of bucket b are nodes[buckets[b]] up to
-    // nodes[buckets[b + 1]]. After the last node come two records without leaves: a walk that reaches no node ends
-    // on the first, and the second ends the lists of the first.
+    // nodes[buckets[b + 1]]. One more record ends the lists of the last.
     std::array<std::uint32_t, bucket_count + 1> buckets;
     const strs_walk_node* nodes;
-    std::uint32_t no_node;
     // Of each node's label, in the order of `nodes`. Sixteen more bytes let a search read any node's in a group.
     const char* first_bytes;
     const char* label_bytes;
@@ -78,6 +79,7 @@ struct strs_tree {
     // The tree as it is built.
     std::array<strs_tree_node*, bucket_count> roots;
     std::uint32_t node_count;
+    std::uint32_t leaf_count;
 };
 
 struct strs_match {
@@ -89,9 +91,9 @@ struct strs_match {
 // Null when the pool fails.
 strs_tree* strs_create_tree(sm_pool& pool);
 
-// The text is copied. A failure leaves the tree as it was: a text that is too short or too long, and a tree that is
-// finished, are faults of the caller's. An id that gets no other text can be `shareable`. Such ids with equal texts
-// are matched and listed once, so a flood of a text costs the same however many rules name it.
+// The text is copied. A failure leaves the tree as it was: a text that is too short or too long, a keyword too many
+// and a tree that is finished are faults of the caller's. An id that gets no other text can be `shareable`. Such ids
+// with equal texts are matched and listed once, so a flood of a text costs the same however many rules name it.
 error_code strs_add_string_to_tree(strs_tree& tree, string_view text, tree_id id, sm_pool& pool,
                                    bool shareable = false);
 // The same for a scrambled text.
@@ -112,7 +114,8 @@ struct strs_starts {
 void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& starts);
 
 // The starts in the stretch of the text from `base` on at which some keyword occurs, each with the deepest node that
-// its walk reached. The walks are kept apart from what is done with their matches, so that their loop stays small.
+// its walk reached on which a keyword ends. The walks are kept apart from what is done with their matches, so that
+// their loop stays small.
 struct strs_hits {
     std::size_t count;
     std::array<std::uint8_t, strs_starts::stretch> offsets;
@@ -130,21 +133,33 @@ constexpr std::size_t strs_bucket(string_view text) {
                        byte_value(text[2]));
 }
 
-// Calls `visit(strs_match)` for each occurrence, by position and then by length, until it answers false.
+// The keywords that occur where a walk reaches the node, shortest first.
+inline std::span<const strs_path_leaf> strs_keywords_at(const strs_tree& tree, std::uint32_t node) {
+    return {tree.path_leaves + tree.nodes[node].leaves, tree.nodes[node].path_leaf_count};
+}
+
+// Calls `visit(position, node)` for each start at which a keyword occurs, in the order of the text, until it answers
+// false; the node tells which keywords occur there.
 template <class Visit>
-void strs_for_each_match(const strs_tree& tree, string_view text, Visit visit) {
+void strs_for_each_hit(const strs_tree& tree, string_view text, Visit visit) {
     strs_hits hits;
     for (position base = 0; base + shortest_tree_keyword <= text.size(); base += strs_starts::stretch) {
         strs_find_hits(tree, text, base, hits);
-        for (std::size_t hit = 0; hit < hits.count; ++hit) {
-            const std::uint32_t node = hits.nodes[hit];
-            for (std::uint32_t leaf = tree.nodes[node].leaves; leaf < tree.nodes[node + 1].leaves; ++leaf) {
-                const strs_path_leaf& ending = tree.path_leaves[leaf];
-                if (!visit(strs_match{base + hits.offsets[hit], ending.length, ending.id}))
-                    return;
-            }
-        }
+        for (std::size_t hit = 0; hit < hits.count; ++hit)
+            if (!visit(base + hits.offsets[hit], hits.nodes[hit]))
+                return;
     }
+}
+
+// Calls `visit(strs_match)` for each occurrence, by position and then by length, until it answers false.
+template <class Visit>
+void strs_for_each_match(const strs_tree& tree, string_view text, Visit visit) {
+    strs_for_each_hit(tree, text, [&](position at, std::uint32_t node) {
+        for (const strs_path_leaf& ending : strs_keywords_at(tree, node))
+            if (!visit(strs_match{at, ending.length, ending.id}))
+                return false;
+        return true;
+    });
 }
 
 } // namespace talmiron

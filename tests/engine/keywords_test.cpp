@@ -70,24 +70,40 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
     }
 }
 
-// The smaller flood is kept as the search meets it, the larger is searched again to be placed.
 TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_their_own_memory) {
     constexpr tree_id keywords = 20;
-    for (const std::uint32_t starts : {250'000U, 350'000U}) {
-        workspace w;
-        strs_tree& tree = *strs_create_tree(w.pool);
-        for (tree_id id = 0; id < keywords; ++id)
-            ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
-        ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
-        const std::string text(starts + 2, 'a');
-        const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+    constexpr std::uint32_t starts = 250'000;
+    workspace w;
+    strs_tree& tree = *strs_create_tree(w.pool);
+    for (tree_id id = 0; id < keywords; ++id)
+        ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
+    const std::string text(starts + 2, 'a');
+    const strs_found* found = strs_search_in_tree(text, tree, w.pool);
 
-        positions expected(starts);
-        std::iota(expected.begin(), expected.end(), 0U);
-        for (tree_id id = 0; id < keywords; ++id)
-            ASSERT_EQ(occurrences(found, id), expected) << id;
-        EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 7);
-    }
+    positions expected(starts);
+    std::iota(expected.begin(), expected.end(), 0U);
+    for (tree_id id = 0; id < keywords; ++id)
+        ASSERT_EQ(occurrences(found, id), expected) << id;
+    EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 5);
+}
+
+// More starts than the search keeps while it counts, so it finds them again to place them.
+TEST(keyword_tree, lists_a_flood_that_outgrows_what_is_kept_of_it) {
+    constexpr std::uint32_t starts = 4'500'000;
+    workspace w;
+    strs_tree& tree = *strs_create_tree(w.pool);
+    ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", 1, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
+    const std::string text(starts + 2, 'a');
+    const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+
+    positions expected(starts);
+    std::iota(expected.begin(), expected.end(), 0U);
+    EXPECT_EQ(occurrences(found, 1), expected);
+    EXPECT_EQ(strs_get_strlen_from_found(found, 1), 3U);
+    // The list, the sixteen megabytes kept of the flood before the search gave up keeping it, and a little more.
+    EXPECT_LT(w.session.seen.peak_bytes, starts * 4 + (20U << 20U));
 }
 
 TEST(keyword_tree, keeps_positions_exact_across_long_gaps) {
@@ -96,7 +112,7 @@ TEST(keyword_tree, keeps_positions_exact_across_long_gaps) {
     ASSERT_EQ(strs_add_string_to_tree(tree, "abc", 1, w.pool), TALMIRON_OK);
     ASSERT_EQ(strs_add_string_to_tree(tree, "abcd", 2, w.pool), TALMIRON_OK);
     ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
-    const positions at = {0, 30, 61, 93, 100, 65'636, 65'667, 131'072, 200'000, 265'537};
+    const positions at = {0, 30, 61, 93, 100, 354, 609, 865, 65'636, 65'667, 131'072, 200'000, 265'537};
     std::string text(270'000, 'x');
     for (const std::uint32_t start : at)
         text.replace(start, 4, "abcd");
