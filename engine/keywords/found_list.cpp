@@ -89,29 +89,9 @@ void for_each_paged_start(const match_page* page, Visit visit) {
     }
 }
 
-// Adds the matches at the starts to the counts in `found.first`. A flood repeats one keyword, and a count in memory
-// would make each match wait for the store of the one before, so the count of a run waits aside.
-template <class ForEach>
-void count_by_keyword(strs_found& found, const strs_tree& tree, ForEach for_each) {
-    tree_id last = 0;
-    std::uint32_t run = 0;
-    for_each([&](position, std::uint32_t node) {
-        for (const strs_path_leaf& ending : strs_keywords_at(tree, node)) {
-            if (ending.id != last) {
-                found.first[last] += run;
-                last = ending.id;
-                run = 0;
-            }
-            ++run;
-        }
-        return true;
-    });
-    found.first[last] += run;
-}
-
 // A counting sort by keyword. `found.first` comes in holding how many positions each keyword has; `for_each` calls
-// its argument with each start in the order of the text. The cursor of a run of one keyword waits aside, for the
-// reason given above.
+// its argument with each start in the order of the text. A flood repeats one keyword, and a cursor in memory would
+// make each match wait for the store of the one before, so the cursor of a run of one keyword waits aside.
 template <class ForEach>
 void place_by_keyword(strs_found& found, const strs_tree& tree, std::span<std::uint32_t> positions, ForEach for_each) {
     std::exclusive_scan(found.first.begin(), found.first.end(), found.first.begin(), std::uint32_t{0});
@@ -148,19 +128,30 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
     found->text = text;
     found->tree = &tree;
 
+    // The starts are counted by the node that their walks reached, and those of a run of one node wait aside, for
+    // the reason given above.
+    const std::span starts_at = make_array<std::uint32_t>(pool, std::size_t{tree.node_count} + 1);
+    if (!starts_at.data())
+        return nullptr;
+    std::uint32_t last = 0;
+    std::uint32_t run = 0;
     match_pages pages;
     bool failed = false;
     strs_for_each_hit(tree, text, [&](position at, std::uint32_t node) {
+        if (node != last) {
+            starts_at[last] += run;
+            last = node;
+            run = 0;
+        }
+        ++run;
         failed = pages.complete && !append(pages, at, node, pool);
-        // Those on the pages are counted there.
-        if (!pages.complete)
-            for (const strs_path_leaf& ending : strs_keywords_at(tree, node))
-                ++found->first[ending.id];
         return !failed;
     });
+    starts_at[last] += run;
     close_last_page(pages);
-    const auto from_the_pages = [&](auto visit) { for_each_paged_start(pages.first, visit); };
-    count_by_keyword(*found, tree, from_the_pages);
+    for (std::uint32_t node = 0; tree.finished && node < tree.node_count; ++node)
+        for (const strs_path_leaf& ending : strs_keywords_at(tree, node))
+            found->first[ending.id] += starts_at[node];
     const std::uint32_t total = std::accumulate(found->first.begin(), found->first.end(), std::uint32_t{0});
     const std::span positions = failed ? std::span<std::uint32_t>{} : make_array<std::uint32_t>(pool, total);
     if (!positions.data())
@@ -168,7 +159,7 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
 
     found->positions = positions.data();
     if (pages.complete)
-        place_by_keyword(*found, tree, positions, from_the_pages);
+        place_by_keyword(*found, tree, positions, [&](auto visit) { for_each_paged_start(pages.first, visit); });
     else
         place_by_keyword(*found, tree, positions, [&](auto visit) { strs_for_each_hit(tree, text, visit); });
     return found;
