@@ -44,28 +44,68 @@ struct keyword_search : testing::Test, workspace {
     std::string searched;
 };
 
+// The length of an id's last occurrence: the longest of its texts that occur at its last position.
+std::size_t obvious_last_length(const std::string& text, const std::vector<std::string>& texts) {
+    position last = 0;
+    std::size_t length = 0;
+    for (const std::string& keyword : texts) {
+        const position at = text.rfind(keyword);
+        if (at != not_found && (at > last || (at == last && keyword.size() > length))) {
+            last = at;
+            length = keyword.size();
+        }
+    }
+    return length;
+}
+
 TEST(keyword_tree, finds_what_a_plain_search_finds) {
+    struct vocabulary {
+        string_view letters;
+        std::size_t longest;
+        tree_id count;
+        // Keywords that all begin so give a node as many children as there are letters, and a text made of pieces of
+        // them holds near misses of every kind.
+        string_view beginning;
+    };
+    const std::string many_letters = std::string("\0\x01\x7F\x80\xC1\xFF", 6) + "0123456789abcdefghijklmnopqrstuvwxyz";
+    const vocabulary vocabularies[] = {{"ab", 7, 20, ""}, {string_view("a\xC1\0", 3), 7, 20, ""},
+                                       {many_letters, 40, 120, "abc"}};
     std::mt19937 random(1);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 300; ++round) {
+        const vocabulary& kind = vocabularies[round % 3];
         workspace w;
-        const string_view letters = round % 2 ? "ab" : string_view("a\xC1\0", 3);
         strs_tree& tree = *strs_create_tree(w.pool);
-        constexpr tree_id keyword_count = 20;
-        std::vector<std::string> keywords(keyword_count);
-        for (tree_id id = 0; id < keyword_count; ++id) {
-            keywords[id] = random_text(random, 3, 7, letters);
-            ASSERT_EQ(strs_add_string_to_tree(tree, keywords[id], id, w.pool), TALMIRON_OK);
+        // Every fifth id has a second text.
+        std::vector<std::vector<std::string>> texts(kind.count);
+        for (tree_id id = 0; id < kind.count; ++id) {
+            for (int text = 0; text < (id % 5 == 0 ? 2 : 1); ++text) {
+                texts[id].push_back(std::string(kind.beginning) +
+                                    random_text(random, 3 - kind.beginning.size() / 2, kind.longest, kind.letters));
+                ASSERT_EQ(strs_add_string_to_tree(tree, texts[id].back(), id, w.pool), TALMIRON_OK);
+            }
         }
         ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
         // Every length around the end of a stretch, and some texts with more than a page of matches.
-        const std::size_t size = round < 100 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
-        const std::string text = random_text(random, size, size, letters);
+        const std::size_t size = round < 150 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
+        std::string text = random_text(random, size, size, kind.letters);
+        // Keywords cut short, and keywords with one byte changed.
+        for (std::size_t at = 0; !kind.beginning.empty() && at < size; at += random() % 30) {
+            std::string piece = texts[random() % kind.count].front();
+            if (random() % 2 == 0)
+                piece.resize(1 + random() % piece.size());
+            else
+                piece[random() % piece.size()] = kind.letters[random() % kind.letters.size()];
+            text.insert(at, piece);
+        }
         const strs_found* found = strs_search_in_tree(text, tree, w.pool);
-        for (tree_id id = 0; id < keyword_count; ++id) {
+        for (tree_id id = 0; id < kind.count; ++id) {
             positions expected;
-            for (position at = 0; (at = text.find(keywords[id], at)) != not_found; ++at)
-                expected.push_back(static_cast<std::uint32_t>(at));
+            for (const std::string& keyword : texts[id])
+                for (position at = 0; (at = text.find(keyword, at)) != not_found; ++at)
+                    expected.push_back(static_cast<std::uint32_t>(at));
+            std::ranges::sort(expected);
             ASSERT_EQ(occurrences(found, id), expected) << round;
+            ASSERT_EQ(strs_get_strlen_from_found(found, id), obvious_last_length(text, texts[id])) << round;
         }
     }
 }
