@@ -1,6 +1,8 @@
 #include "engine/keywords/found_list.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <numeric>
 
 namespace talmiron {
@@ -46,9 +48,12 @@ void close_last_page(match_pages& pages) {
 // False when the pool fails. When there are pages enough, the starts stay off them.
 bool begin_page(match_pages& pages, sm_pool& pool) {
     pages.complete = pages.count < most_pages;
-    auto* fresh = pages.complete ? make<match_page>(pool) : nullptr;
-    if (!fresh)
+    // Not cleared: only the words before `count` are read.
+    void* block = pages.complete ? smmalloc(pool, sizeof(match_page)) : nullptr;
+    if (!block)
         return !pages.complete;
+    auto* fresh = ::new (block) match_page;
+    fresh->next = nullptr;
     close_last_page(pages);
     (pages.last ? pages.last->next : pages.first) = fresh;
     pages.last = fresh;
@@ -95,20 +100,26 @@ void for_each_paged_start(const match_page* page, Visit visit) {
 template <class ForEach>
 void place_by_keyword(strs_found& found, const strs_tree& tree, std::span<std::uint32_t> positions, ForEach for_each) {
     std::exclusive_scan(found.first.begin(), found.first.end(), found.first.begin(), std::uint32_t{0});
+    // The length of a keyword is that of its last match, so it is written when a run ends.
     tree_id last = 0;
     std::uint32_t cursor = found.first[last];
+    std::uint16_t length = 0;
+    const strs_walk_node* const nodes = tree.nodes;
+    const strs_path_leaf* const path_leaves = tree.path_leaves;
     for_each([&](position at, std::uint32_t node) {
-        for (const strs_path_leaf& ending : strs_keywords_at(tree, node)) {
+        for (const strs_path_leaf& ending : std::span(path_leaves + nodes[node].leaves, nodes[node].path_leaf_count)) {
             if (ending.id != last) {
                 found.first[last] = cursor;
+                found.keyword_length[last] = static_cast<std::uint8_t>(length);
                 cursor = found.first[last = ending.id];
             }
             positions[cursor++] = static_cast<std::uint32_t>(at);
-            found.keyword_length[ending.id] = static_cast<std::uint8_t>(ending.length);
+            length = ending.length;
         }
         return true;
     });
     found.first[last] = cursor;
+    found.keyword_length[last] = static_cast<std::uint8_t>(length);
     // Each keyword's start has moved on to the next one's.
     std::shift_right(found.first.begin(), found.first.end() - 1, 1);
     found.first.front() = 0;
@@ -153,9 +164,12 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
         for (const strs_path_leaf& ending : strs_keywords_at(tree, node))
             found->first[ending.id] += starts_at[node];
     const std::uint32_t total = std::accumulate(found->first.begin(), found->first.end(), std::uint32_t{0});
-    const std::span positions = failed ? std::span<std::uint32_t>{} : make_array<std::uint32_t>(pool, total);
-    if (!positions.data())
+    // Not cleared: the placing fills every slot.
+    auto* const slots = failed ? nullptr : static_cast<std::uint32_t*>(take_bytes(pool, std::uint64_t{total} * 4));
+    if (!slots)
         return nullptr;
+    std::uninitialized_default_construct_n(slots, total);
+    const std::span positions(slots, total);
 
     found->positions = positions.data();
     if (pages.complete)
