@@ -48,8 +48,8 @@ strs_tree_node* node_for(strs_tree& tree, strs_tree_node** list, string_view tex
 // comparison: this one takes a few loads that overlap, and eight bytes at a time for the longer.
 bool same_bytes(const char* a, const char* b, std::size_t size) {
     const auto same = [&]<class Word>(Word, std::size_t at) {
-        Word x;
-        Word y;
+        Word x{};
+        Word y{};
         std::memcpy(&x, a + at, sizeof x);
         std::memcpy(&y, b + at, sizeof y);
         return x == y;
@@ -92,7 +92,7 @@ struct walk_tables {
 // other nodes, and a match among them is no match.
 std::uint32_t with_first_byte(const walk_tables& tables, std::uint32_t begin, std::uint32_t end, char c) {
     for (std::uint32_t group = begin; group < end; group += 16) {
-        std::array<std::uint64_t, 2> words;
+        std::array<std::uint64_t, 2> words{};
         std::memcpy(words.data(), tables.first_bytes + group, sizeof words);
         const unsigned low = byte_in_word(words[0], c);
         const unsigned found = low < 8 ? low : 8 + byte_in_word(words[1], c);
@@ -108,7 +108,7 @@ bool begins_with_label(const walk_tables& tables, const strs_walk_node& node, co
         return false;
     if (size < word)
         return same_bytes(text, tables.label_bytes + node.label, node.label_size);
-    std::uint64_t bytes;
+    std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, word);
     return ((bytes ^ node.head) & node.head_mask) == 0 &&
            (node.label_size <= word ||
@@ -186,36 +186,35 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
     const std::uint32_t count = tree.node_count;
     // The nodes in the order of the copy: the roots bucket by bucket, then level after level, the children of each
     // node together. A parent comes before its children.
-    const std::span order = make_array<const strs_tree_node*>(pool, count);
-    const std::span parents = make_array<std::uint32_t>(pool, count);
-    const std::span depths = make_array<std::uint32_t>(pool, count);
-    const std::span path_sizes = make_array<std::uint32_t>(pool, count);
-    if (!order.data() || !parents.data() || !depths.data() || !path_sizes.data())
+    struct queued {
+        const strs_tree_node* node;
+        std::uint32_t parent; // `count` for a root
+        std::uint32_t depth;  // the length of the path down to the end of its label
+        std::uint32_t path_size;
+    };
+    const std::span order = make_array<queued>(pool, count);
+    if (!order.data())
         return TALMIRON_OUT_OF_MEMORY;
     std::uint32_t placed = 0;
     for (std::size_t bucket = 0; bucket < strs_tree::bucket_count; ++bucket) {
         tree.buckets[bucket] = placed;
-        for (const strs_tree_node* root = tree.roots[bucket]; root; root = root->sibling) {
-            parents[placed] = count;
-            order[placed++] = root;
-        }
+        for (const strs_tree_node* root = tree.roots[bucket]; root; root = root->sibling)
+            order[placed++] = {root, count, 0, 0};
     }
     tree.buckets.back() = placed;
     std::size_t label_byte_count = 0;
     std::size_t path_leaf_count = 0;
     for (std::uint32_t i = 0; i < placed; ++i) {
-        const strs_tree_node& node = *order[i];
-        for (const strs_tree_node* child = node.child; child; child = child->sibling) {
-            parents[placed] = i;
-            order[placed++] = child;
-        }
-        const bool root = parents[i] == count;
-        depths[i] = (root ? 0 : depths[parents[i]]) + static_cast<std::uint32_t>(node.label.size());
-        path_sizes[i] = root ? 0 : path_sizes[parents[i]];
-        for (const strs_tree_leaf* leaf = node.leaves; leaf; leaf = leaf->next)
-            ++path_sizes[i];
-        label_byte_count += node.label.size();
-        path_leaf_count += path_sizes[i];
+        queued& next = order[i];
+        for (const strs_tree_node* child = next.node->child; child; child = child->sibling)
+            order[placed++] = {child, i, 0, 0};
+        const bool root = next.parent == count;
+        next.depth = (root ? 0 : order[next.parent].depth) + static_cast<std::uint32_t>(next.node->label.size());
+        next.path_size = root ? 0 : order[next.parent].path_size;
+        for (const strs_tree_leaf* leaf = next.node->leaves; leaf; leaf = leaf->next)
+            ++next.path_size;
+        label_byte_count += next.node->label.size();
+        path_leaf_count += next.path_size;
     }
 
     const std::span nodes = make_array<strs_walk_node>(pool, std::size_t{count} + 1);
@@ -230,7 +229,7 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
     std::uint32_t leaves = 0;
     std::uint32_t label = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const strs_tree_node& node = *order[i];
+        const strs_tree_node& node = *order[i].node;
         const auto label_size = static_cast<std::uint32_t>(node.label.size());
         const std::size_t in_head = std::min<std::size_t>(label_size, sizeof(std::uint64_t));
         std::array<unsigned char, sizeof(std::uint64_t)> mask{};
@@ -242,7 +241,7 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
                 leaves,
                 label,
                 static_cast<std::uint16_t>(label_size),
-                static_cast<std::uint16_t>(path_sizes[i])};
+                static_cast<std::uint16_t>(order[i].path_size)};
         std::memcpy(&walk.head, node.label.data(), in_head);
         std::memcpy(&walk.head_mask, mask.data(), sizeof mask);
         std::memcpy(&label_bytes[label], node.label.data(), label_size);
@@ -251,14 +250,14 @@ error_code strs_finish_tree(strs_tree& tree, sm_pool& pool) {
         for (const strs_tree_node* child = node.child; child; child = child->sibling)
             ++children;
         // Those of the path above, then its own, in the order in which they were added to the node.
-        if (parents[i] != count) {
-            const strs_walk_node& parent = nodes[parents[i]];
+        if (order[i].parent != count) {
+            const strs_walk_node& parent = nodes[order[i].parent];
             leaves = static_cast<std::uint32_t>(
-                std::copy_n(&path_leaves[parent.leaves], path_sizes[parents[i]], &path_leaves[leaves]) -
+                std::copy_n(&path_leaves[parent.leaves], parent.path_leaf_count, &path_leaves[leaves]) -
                 path_leaves.data());
         }
         for (const strs_tree_leaf* leaf = node.leaves; leaf; leaf = leaf->next)
-            path_leaves[leaves++] = {leaf->id, static_cast<std::uint16_t>(depths[i])};
+            path_leaves[leaves++] = {leaf->id, static_cast<std::uint16_t>(order[i].depth)};
     }
     nodes[count] = {0, 0, children, leaves, label, 0, 0};
     tree.nodes = nodes.data();
