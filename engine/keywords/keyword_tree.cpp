@@ -125,13 +125,15 @@ std::uint32_t deepest_node(const walk_tables& tables, const char* text, std::siz
     std::uint32_t end = tables.buckets[bucket + 1];
     std::uint32_t reached = no_node;
     while (begin != end && size != 0) {
-        // An only child needs no look at first bytes: its head tells. Nor does a first child that fits.
-        const bool first = end - begin == 1 || tables.first_bytes[begin] == *text;
-        const std::uint32_t found = first ? begin : with_first_byte(tables, begin + 1, end, *text);
-        if (found == end)
-            break;
+        // The first child is looked at before the others, and a label of one byte is matched once its first byte is.
+        std::uint32_t found = begin;
+        if (tables.first_bytes[begin] != *text) {
+            found = end - begin == 1 ? end : with_first_byte(tables, begin + 1, end, *text);
+            if (found == end)
+                break;
+        }
         const strs_walk_node& node = tables.nodes[found];
-        if (!begins_with_label(tables, node, text, size))
+        if (node.label_size > 1 && !begins_with_label(tables, node, text, size))
             break;
         reached = node.path_leaf_count != 0 ? found : reached;
         text += node.label_size;
