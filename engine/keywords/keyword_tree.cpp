@@ -102,6 +102,8 @@ std::uint32_t with_first_byte(const walk_tables& tables, std::uint32_t begin, st
     return end;
 }
 
+// Whether the text begins with the node's label. The head holds the whole of most labels; a text too short to load
+// eight bytes from is compared as it is.
 bool begins_with_label(const walk_tables& tables, const strs_walk_node& node, const char* text, std::size_t size) {
     constexpr std::size_t word = sizeof node.head;
     if (size < node.label_size)

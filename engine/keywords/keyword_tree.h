@@ -36,8 +36,7 @@ struct strs_tree_node {
 };
 
 // A node as the search reads it. The nodes lie in one array, level after level, so that the children of each node
-// follow each other, and follow those of the node before: the next record tells where a node's children and leaves
-// end.
+// follow each other, and follow those of the node before: the next record tells where a node's children end.
 struct strs_walk_node {
     // The first eight bytes of the label as they lie in memory, to be compared in one go, and which of them belong
     // to the label.
@@ -114,8 +113,8 @@ struct strs_starts {
 void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& starts);
 
 // The starts in the stretch of the text from `base` on at which some keyword occurs, each with the deepest node that
-// its walk reached on which a keyword ends. The walks are kept apart from what is done with their matches, so that
-// their loop stays small.
+// its walk reached at or above which a keyword ends. The walks are kept apart from what is done with their matches,
+// so that their loop stays small.
 struct strs_hits {
     std::size_t count;
     std::array<std::uint8_t, strs_starts::stretch> offsets;
