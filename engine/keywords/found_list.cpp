@@ -24,9 +24,9 @@ static_assert(2 * most_tree_keywords < 1U << node_bits, "a keyword adds two node
 constexpr std::uint32_t long_step = (1U << (32U - node_bits)) - 1;
 constexpr std::size_t most_words_per_start = 2;
 
-// The pages take memory beside the finished list: sixteen megabytes at most, room for a start at every second byte of
-// seven megabytes, as large as the script text of the largest object grows. Only a denser flood is searched twice
-// instead: once to count and once to place.
+// The pages take memory beside the finished list. Sixteen megabytes hold a start at every second byte of the seven
+// megabytes of script that six snippets of the largest object make. Only a denser flood is searched twice instead:
+// once to count and once to place.
 constexpr std::size_t most_pages = (16U << 20U) / sizeof(match_page);
 
 struct match_pages {
