@@ -102,19 +102,28 @@ std::uint32_t with_first_byte(const walk_tables& tables, std::uint32_t begin, st
     return end;
 }
 
-// Whether the text begins with the node's label. The head holds the whole of most labels; a text too short to load
-// eight bytes from is compared as it is.
+// Whether the text begins with the node's label. The head holds the whole of most labels, and one more load the rest
+// of most others; a text too short to load eight bytes from is compared as it is.
 bool begins_with_label(const walk_tables& tables, const strs_walk_node& node, const char* text, std::size_t size) {
     constexpr std::size_t word = sizeof node.head;
     if (size < node.label_size)
         return false;
+    const char* const label = tables.label_bytes + node.label;
     if (size < word)
-        return same_bytes(text, tables.label_bytes + node.label, node.label_size);
+        return same_bytes(text, label, node.label_size);
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, word);
-    return ((bytes ^ node.head) & node.head_mask) == 0 &&
-           (node.label_size <= word ||
-            same_bytes(text + word, tables.label_bytes + node.label + word, node.label_size - word));
+    if (((bytes ^ node.head) & node.head_mask) != 0)
+        return false;
+    if (node.label_size <= word)
+        return true;
+    if (node.label_size > 2 * word)
+        return same_bytes(text + word, label + word, node.label_size - word);
+    // The last eight bytes, which overlap the head.
+    std::uint64_t last = 0;
+    std::memcpy(&bytes, text + node.label_size - word, word);
+    std::memcpy(&last, label + node.label_size - word, word);
+    return bytes == last;
 }
 
 constexpr std::uint32_t no_node = ~std::uint32_t{0};
