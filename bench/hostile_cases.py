@@ -171,6 +171,40 @@ def near_misses(words, keywords):
     return shuffled([piece + "_" for piece in pieces] or ["_"])
 
 
+class Cycle(Exception):
+    """Carries the bytes of a cycle found in a walk."""
+
+
+def overlapping_beginnings(texts):
+    """A text in which each byte begins the first four bytes of a keyword: a cycle of them where there is one, or else
+    the longest chain. Each of its bytes is a start that the tree search must walk, however few keywords it holds."""
+    steps = {}
+    for text in texts:
+        if len(text) >= 4:
+            steps.setdefault(text[:3], set()).add(text[3])
+    longest, path, on_path = {}, [], {}
+
+    def walk(window):
+        """The longest chain from the window on, or raises a cycle through it."""
+        if window in on_path:
+            raise Cycle("".join(byte for _, byte in path[on_path[window]:]))
+        if window not in longest:
+            on_path[window] = len(path)
+            chains = [""]
+            for byte in sorted(steps.get(window, ())):
+                path.append((window, byte))
+                chains.append(byte + walk(window[1:] + byte))
+                path.pop()
+            del on_path[window]
+            longest[window] = max(chains, key=len)
+        return longest[window]
+
+    try:
+        return max((window + walk(window) for window in sorted(steps)), key=len, default="_")
+    except Cycle as cycle:
+        return str(cycle)
+
+
 def keyword_cases(words):
     tree = {text: keyword for keyword, text in words.texts.items() if keyword[0] == "tree"}
     shortest = sorted(tree, key=len)
@@ -188,6 +222,7 @@ def keyword_cases(words):
               for weights in (Counter(set(tree)), ids_of)  # the most texts, and the most ids
               for text in sorted(tree, key=lambda text: -matches_per_byte(period(text), weights))[:5]}
     floods["the shortest in no order"] = shuffled(shortest[:50])
+    floods["a start at every byte that may have one"] = overlapping_beginnings(tree)
     floods["all in no order"] = shuffled(shortest)
     floods["all without their last byte"] = shuffled([text[:-1] for text in shortest])
     for number in (643, 1262, 1266):

@@ -9,11 +9,12 @@ bool load_cstr_list(strs_tree& tree, std::span<const keyword_list_entry> list, s
     for (const keyword_list_entry& entry : list)
         if (present(entry.stored))
             ++texts_of[entry.id];
-    return std::ranges::all_of(list, [&](const keyword_list_entry& entry) {
+    const bool added = std::ranges::all_of(list, [&](const keyword_list_entry& entry) {
         const bool shareable = sharing && texts_of[entry.id] == 1;
         return !present(entry.stored) ||
                strs_add_cstring_to_tree(tree, entry.stored, entry.id, pool, shareable) == TALMIRON_OK;
     });
+    return added && strs_finish_tree(tree, pool) == TALMIRON_OK;
 }
 
 bool h3_create_preselection_tree(h3_engine& engine) {

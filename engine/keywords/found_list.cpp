@@ -1,50 +1,128 @@
 #include "engine/keywords/found_list.h"
 
+#include <algorithm>
+#include <memory>
+#include <new>
 #include <numeric>
 
 namespace talmiron {
 namespace {
 
-// Occurrences as the search meets them, until their number per keyword is known. Newest page first.
+// The starts at which keywords occur, as the search meets them, until the number of matches per keyword is known;
+// oldest page first. A start takes one word: the node that its walk reached, and in the bits above it how far it lies
+// past the start before. A step too long for them is written out in the word after.
 struct match_page {
-    static constexpr std::size_t capacity = 1024;
+    static constexpr std::size_t capacity = 2048; // words
 
-    match_page* previous;
-    std::size_t count;
-    std::array<std::uint32_t, capacity> positions;
-    std::array<tree_id, capacity> ids;
+    match_page* next;
+    std::size_t count; // set when the next page is begun, or the search ends
+    std::array<std::uint32_t, capacity> words;
 };
 
-// The pages take more memory than the finished list. Only a flood has more matches than this, and is searched twice.
-constexpr std::size_t most_paged_matches = 2'000'000;
+constexpr unsigned node_bits = 24;
+static_assert(2 * most_tree_keywords < 1U << node_bits, "a keyword adds two nodes at most");
+constexpr std::uint32_t long_step = (1U << (32U - node_bits)) - 1;
+constexpr std::size_t most_words_per_start = 2;
 
-bool append(match_page*& page, const strs_match& match, sm_pool& pool) {
-    if (!page || page->count == match_page::capacity) {
-        auto* fresh = make<match_page>(pool);
-        if (!fresh)
-            return false;
-        fresh->previous = page;
-        page = fresh;
-    }
-    page->positions[page->count] = static_cast<std::uint32_t>(match.at);
-    page->ids[page->count++] = match.id;
+// The pages take memory beside the finished list. Sixteen megabytes hold a start at every second byte of the seven
+// megabytes of script that six snippets of the largest object make. Only a denser flood is searched twice instead:
+// once to count and once to place.
+constexpr std::size_t most_pages = (16U << 20U) / sizeof(match_page);
+
+struct match_pages {
+    match_page* first = nullptr;
+    match_page* last = nullptr;
+    std::uint32_t* next_word = nullptr;
+    // From here on, the last page has no room for another start.
+    const std::uint32_t* full = nullptr;
+    std::size_t count = 0;
+    position previous = 0;
+    bool complete = true; // every start so far is on a page
+};
+
+void close_last_page(match_pages& pages) {
+    if (pages.last)
+        pages.last->count = static_cast<std::size_t>(pages.next_word - pages.last->words.data());
+}
+
+// False when the pool fails. When there are pages enough, the starts stay off them.
+bool begin_page(match_pages& pages, sm_pool& pool) {
+    pages.complete = pages.count < most_pages;
+    // Not cleared: only the words before `count` are read.
+    void* block = pages.complete ? smmalloc(pool, sizeof(match_page)) : nullptr;
+    if (!block)
+        return !pages.complete;
+    auto* fresh = ::new (block) match_page;
+    fresh->next = nullptr;
+    close_last_page(pages);
+    (pages.last ? pages.last->next : pages.first) = fresh;
+    pages.last = fresh;
+    pages.next_word = fresh->words.data();
+    pages.full = fresh->words.data() + match_page::capacity - most_words_per_start + 1;
+    ++pages.count;
     return true;
 }
 
-// These two end a counting sort by keyword: `found.first` comes in holding where each keyword's positions end.
-void place_from_pages(const match_page* page, strs_found& found, std::span<std::uint32_t> positions) {
-    for (; page; page = page->previous)
-        for (std::size_t i = page->count; i-- > 0;)
-            positions[--found.first[page->ids[i]]] = page->positions[i];
+bool append(match_pages& pages, position at, std::uint32_t node, sm_pool& pool) {
+    if (pages.next_word >= pages.full) {
+        if (!begin_page(pages, pool))
+            return false;
+        if (!pages.complete)
+            return true;
+    }
+    const position step = at - pages.previous;
+    if (step < long_step) {
+        *pages.next_word++ = static_cast<std::uint32_t>(step) << node_bits | node;
+    } else {
+        *pages.next_word++ = long_step << node_bits | node;
+        *pages.next_word++ = static_cast<std::uint32_t>(at);
+    }
+    pages.previous = at;
+    return true;
 }
 
-void place_by_searching_again(const strs_tree& tree, strs_found& found, std::span<std::uint32_t> positions) {
-    strs_for_each_match(tree, found.text, [&](const strs_match& match) {
-        positions[--found.first[match.id]] = static_cast<std::uint32_t>(match.at);
+template <class Visit>
+void for_each_paged_start(const match_page* page, Visit visit) {
+    position at = 0;
+    for (; page; page = page->next) {
+        for (std::size_t i = 0; i < page->count;) {
+            const std::uint32_t word = page->words[i++];
+            const std::uint32_t step = word >> node_bits;
+            at = step == long_step ? page->words[i++] : at + step;
+            visit(at, word & ((1U << node_bits) - 1));
+        }
+    }
+}
+
+// A counting sort by keyword. `found.first` comes in holding how many positions each keyword has; `for_each` calls
+// its argument with each start in the order of the text. A flood repeats one keyword, and a cursor in memory would
+// make each match wait for the store of the one before, so the cursor of a run of one keyword waits aside.
+template <class ForEach>
+void place_by_keyword(strs_found& found, const strs_tree& tree, std::span<std::uint32_t> positions, ForEach for_each) {
+    std::exclusive_scan(found.first.begin(), found.first.end(), found.first.begin(), std::uint32_t{0});
+    // The length of a keyword is that of its last match, so it is written when a run ends.
+    tree_id last = 0;
+    std::uint32_t cursor = found.first[last];
+    std::uint16_t length = 0;
+    const strs_walk_node* const nodes = tree.nodes;
+    const strs_path_leaf* const path_leaves = tree.path_leaves;
+    for_each([&](position at, std::uint32_t node) {
+        for (const strs_path_leaf& ending : std::span(path_leaves + nodes[node].leaves, nodes[node].path_leaf_count)) {
+            if (ending.id != last) {
+                found.first[last] = cursor;
+                found.keyword_length[last] = static_cast<std::uint8_t>(length);
+                cursor = found.first[last = ending.id];
+            }
+            positions[cursor++] = static_cast<std::uint32_t>(at);
+            length = ending.length;
+        }
         return true;
     });
-    for (tree_id id = 0; id < tree_id_limit; ++id)
-        std::reverse(positions.data() + found.first[id], positions.data() + found.first[id + 1U]);
+    found.first[last] = cursor;
+    found.keyword_length[last] = static_cast<std::uint8_t>(length);
+    // Each keyword's start has moved on to the next one's.
+    std::shift_right(found.first.begin(), found.first.end() - 1, 1);
+    found.first.front() = 0;
 }
 
 std::span<const std::uint32_t> occurrences_from(const strs_found* found, tree_id id, position from) {
@@ -61,25 +139,43 @@ const strs_found* strs_search_in_tree(string_view text, const strs_tree& tree, s
     found->text = text;
     found->tree = &tree;
 
-    match_page* page = nullptr;
-    std::size_t total = 0;
-    bool complete = true;
-    strs_for_each_match(tree, text, [&](const strs_match& match) {
-        ++found->first[match.id];
-        found->keyword_length[match.id] = static_cast<std::uint8_t>(match.length);
-        complete = ++total > most_paged_matches || append(page, match, pool);
-        return complete;
-    });
-    const std::span positions = complete ? make_array<std::uint32_t>(pool, total) : std::span<std::uint32_t>{};
-    if (!positions.data())
+    // The starts are counted by the node that their walks reached, and those of a run of one node wait aside, for
+    // the reason given above.
+    const std::span starts_at = make_array<std::uint32_t>(pool, std::size_t{tree.node_count} + 1);
+    if (!starts_at.data())
         return nullptr;
+    std::uint32_t last = 0;
+    std::uint32_t run = 0;
+    match_pages pages;
+    bool failed = false;
+    strs_for_each_hit(tree, text, [&](position at, std::uint32_t node) {
+        if (node != last) {
+            starts_at[last] += run;
+            last = node;
+            run = 0;
+        }
+        ++run;
+        failed = pages.complete && !append(pages, at, node, pool);
+        return !failed;
+    });
+    starts_at[last] += run;
+    close_last_page(pages);
+    for (std::uint32_t node = 0; tree.finished && node < tree.node_count; ++node)
+        for (const strs_path_leaf& ending : strs_keywords_at(tree, node))
+            found->first[ending.id] += starts_at[node];
+    const std::uint32_t total = std::accumulate(found->first.begin(), found->first.end(), std::uint32_t{0});
+    // Not cleared: the placing fills every slot.
+    auto* const slots = failed ? nullptr : static_cast<std::uint32_t*>(take_bytes(pool, std::uint64_t{total} * 4));
+    if (!slots)
+        return nullptr;
+    std::uninitialized_default_construct_n(slots, total);
+    const std::span positions(slots, total);
 
     found->positions = positions.data();
-    std::partial_sum(found->first.begin(), found->first.end(), found->first.begin());
-    if (total <= most_paged_matches)
-        place_from_pages(page, *found, positions);
+    if (pages.complete)
+        place_by_keyword(*found, tree, positions, [&](auto visit) { for_each_paged_start(pages.first, visit); });
     else
-        place_by_searching_again(tree, *found, positions);
+        place_by_keyword(*found, tree, positions, [&](auto visit) { strs_for_each_hit(tree, text, visit); });
     return found;
 }
 

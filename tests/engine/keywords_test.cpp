@@ -44,27 +44,68 @@ struct keyword_search : testing::Test, workspace {
     std::string searched;
 };
 
-TEST(keyword_tree, finds_what_a_plain_search_finds) {
-    std::mt19937 random(1);
-    for (int round = 0; round < 200; ++round) {
-        workspace w;
-        const string_view letters = round % 2 ? "ab" : string_view("a\xC1\0", 3);
-        strs_tree& tree = *strs_create_tree(w.pool);
-        constexpr tree_id keyword_count = 20;
-        std::vector<std::string> keywords(keyword_count);
-        for (tree_id id = 0; id < keyword_count; ++id) {
-            keywords[id] = random_text(random, 3, 7, letters);
-            ASSERT_EQ(strs_add_string_to_tree(tree, keywords[id], id, w.pool), TALMIRON_OK);
+// The length of an id's last occurrence: the longest of its texts that occur at its last position.
+std::size_t obvious_last_length(const std::string& text, const std::vector<std::string>& texts) {
+    position last = 0;
+    std::size_t length = 0;
+    for (const std::string& keyword : texts) {
+        const position at = text.rfind(keyword);
+        if (at != not_found && (at > last || (at == last && keyword.size() > length))) {
+            last = at;
+            length = keyword.size();
         }
+    }
+    return length;
+}
+
+TEST(keyword_tree, finds_what_a_plain_search_finds) {
+    struct vocabulary {
+        string_view letters;
+        std::size_t longest;
+        tree_id count;
+        // Keywords that all begin so give a node as many children as there are letters, and a text made of pieces of
+        // them holds near misses of every kind.
+        string_view beginning;
+    };
+    const std::string many_letters = std::string("\0\x01\x7F\x80\xC1\xFF", 6) + "0123456789abcdefghijklmnopqrstuvwxyz";
+    const vocabulary vocabularies[] = {
+        {"ab", 7, 20, ""}, {string_view("a\xC1\0", 3), 7, 20, ""}, {many_letters, 40, 120, "abc"}};
+    std::mt19937 random(1);
+    for (int round = 0; round < 300; ++round) {
+        const vocabulary& kind = vocabularies[round % 3];
+        workspace w;
+        strs_tree& tree = *strs_create_tree(w.pool);
+        // Every fifth id has a second text.
+        std::vector<std::vector<std::string>> texts(kind.count);
+        for (tree_id id = 0; id < kind.count; ++id) {
+            for (int text = 0; text < (id % 5 == 0 ? 2 : 1); ++text) {
+                texts[id].push_back(std::string(kind.beginning) +
+                                    random_text(random, 3 - kind.beginning.size() / 2, kind.longest, kind.letters));
+                ASSERT_EQ(strs_add_string_to_tree(tree, texts[id].back(), id, w.pool), TALMIRON_OK);
+            }
+        }
+        ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
         // Every length around the end of a stretch, and some texts with more than a page of matches.
-        const std::size_t size = round < 100 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
-        const std::string text = random_text(random, size, size, letters);
+        const std::size_t size = round < 150 ? 200 + static_cast<std::size_t>(round) : 3 + random() % 1500;
+        std::string text = random_text(random, size, size, kind.letters);
+        // Keywords cut short, and keywords with one byte changed.
+        for (std::size_t at = 0; !kind.beginning.empty() && at < size; at += random() % 30) {
+            std::string piece = texts[random() % kind.count].front();
+            if (random() % 2 == 0)
+                piece.resize(1 + random() % piece.size());
+            else
+                piece[random() % piece.size()] = kind.letters[random() % kind.letters.size()];
+            text.insert(at, piece);
+        }
         const strs_found* found = strs_search_in_tree(text, tree, w.pool);
-        for (tree_id id = 0; id < keyword_count; ++id) {
+        for (tree_id id = 0; id < kind.count; ++id) {
             positions expected;
-            for (position at = 0; (at = text.find(keywords[id], at)) != not_found; ++at)
-                expected.push_back(static_cast<std::uint32_t>(at));
+            for (const std::string& keyword : texts[id])
+                for (position at = 0; (at = text.find(keyword, at)) != not_found; ++at)
+                    expected.push_back(static_cast<std::uint32_t>(at));
+            std::ranges::sort(expected);
             ASSERT_EQ(occurrences(found, id), expected) << round;
+            ASSERT_EQ(strs_get_strlen_from_found(found, id), obvious_last_length(text, texts[id])) << round;
         }
     }
 }
@@ -76,14 +117,48 @@ TEST(keyword_tree, lists_millions_of_matches_in_order_and_in_little_more_than_th
     strs_tree& tree = *strs_create_tree(w.pool);
     for (tree_id id = 0; id < keywords; ++id)
         ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", id, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
     const std::string text(starts + 2, 'a');
     const strs_found* found = strs_search_in_tree(text, tree, w.pool);
 
     positions expected(starts);
     std::iota(expected.begin(), expected.end(), 0U);
     for (tree_id id = 0; id < keywords; ++id)
-        EXPECT_EQ(occurrences(found, id), expected) << id;
-    EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 7);
+        ASSERT_EQ(occurrences(found, id), expected) << id;
+    EXPECT_LT(w.session.seen.peak_bytes, keywords * starts * 5);
+}
+
+// More starts than the search keeps while it counts, so it finds them again to place them.
+TEST(keyword_tree, lists_a_flood_that_outgrows_what_is_kept_of_it) {
+    constexpr std::uint32_t starts = 4'500'000;
+    workspace w;
+    strs_tree& tree = *strs_create_tree(w.pool);
+    ASSERT_EQ(strs_add_string_to_tree(tree, "aaa", 1, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
+    const std::string text(starts + 2, 'a');
+    const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+
+    positions expected(starts);
+    std::iota(expected.begin(), expected.end(), 0U);
+    EXPECT_EQ(occurrences(found, 1), expected);
+    EXPECT_EQ(strs_get_strlen_from_found(found, 1), 3U);
+    // The list, the sixteen megabytes kept of the flood before the search gave up keeping it, and a little more.
+    EXPECT_LT(w.session.seen.peak_bytes, starts * 4 + (20U << 20U));
+}
+
+TEST(keyword_tree, keeps_positions_exact_across_long_gaps) {
+    workspace w;
+    strs_tree& tree = *strs_create_tree(w.pool);
+    ASSERT_EQ(strs_add_string_to_tree(tree, "abc", 1, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_add_string_to_tree(tree, "abcd", 2, w.pool), TALMIRON_OK);
+    ASSERT_EQ(strs_finish_tree(tree, w.pool), TALMIRON_OK);
+    const positions at = {0, 30, 61, 93, 100, 354, 609, 865, 65'636, 65'667, 131'072, 200'000, 265'537};
+    std::string text(270'000, 'x');
+    for (const std::uint32_t start : at)
+        text.replace(start, 4, "abcd");
+    const strs_found* found = strs_search_in_tree(text, tree, w.pool);
+    EXPECT_EQ(occurrences(found, 1), at);
+    EXPECT_EQ(occurrences(found, 2), at);
 }
 
 TEST(keyword_tree, ids_with_one_text_share_a_list_and_answer_as_if_each_had_its_own) {
@@ -93,6 +168,7 @@ TEST(keyword_tree, ids_with_one_text_share_a_list_and_answer_as_if_each_had_its_
     strs_add_string_to_tree(tree, "word", 2, w.pool);
     strs_add_string_to_tree(tree, "word", 3, w.pool, true);
     strs_add_string_to_tree(tree, "other", 2, w.pool);
+    strs_finish_tree(tree, w.pool);
     const strs_found* found = strs_search_in_tree("words other word", tree, w.pool);
 
     EXPECT_EQ(strs_occurrences(found, 3).data(), strs_occurrences(found, 1).data());
