@@ -32,7 +32,7 @@ decoded_text plain_rounds(string_view input, unsigned most) {
     return done;
 }
 
-decoded_text rounds_near_changes(string_view input, unsigned most, stand_in::options options = {}) {
+decoded_text rounds_near_changes(string_view input, unsigned most, const stand_in::options& options = {}) {
     test::workspace space(options);
     decoded_text done;
     done.text = rewritten(input, [&](text_buffer& text) {
@@ -74,7 +74,7 @@ TEST(decoding_rounds, agree_on_floods_and_deep_nesting) {
 TEST(decoding_rounds, fall_back_to_plain_rounds_without_memory) {
     const std::string text = flood_of("%252541 x%2520%0d%0a") + "%2525252541";
     const decoded_text plain = plain_rounds(text, 16);
-    for (const std::size_t refused : {1, 2, 3, 5, 9})
+    for (const std::size_t refused : {1U, 2U, 3U, 5U, 9U})
         EXPECT_EQ(rounds_near_changes(text, 16, {.refuse_allocation = refused}), plain) << refused;
 }
 
