@@ -1,5 +1,9 @@
 // An Aho-Corasick automaton. Its trie is built a level at a time from the sorted needles, which puts the children of
-// a node side by side and needs no table of edges: a node costs 17 bytes, and a byte of a needle at most one node.
+// a node side by side and needs no table of edges: a node costs 14 bytes, and a byte of a needle at most one node.
+//
+// A step walks the fallbacks until some node has a child for the byte. When the haystacks are long and the trie small,
+// a table of every node's step on every byte that some needle holds replaces that walk with one look-up, and a byte
+// that no needle holds shares a single column, which leads back to the root.
 #include "html/document/needle_search.h"
 
 #include <array>
@@ -20,18 +24,30 @@ constexpr std::uint64_t most_nodes = 100'000'000;
 // Enough of what all needles begin with to skip most of a text, and too little to make `find` slow on any.
 constexpr std::size_t longest_lead = 4;
 
-// Stands for the text that the path from the root spells.
-struct node {
-    node_id first_child = root;
-    std::uint32_t child_count = 0;
-    node_id fallback = root; // the longest proper suffix that is in the trie too
-    std::uint32_t first_haystack = unseen;
-};
+// A table of 4 MiB, which stays in the caches well enough to beat the walk. It takes a cell for each node and column,
+// all written before the search starts, so it pays only where the haystacks have more bytes than it has cells.
+constexpr std::uint64_t most_table_cells = 1 << 20;
 
 struct entry {
     string_view text;
     needle* owner;
     node_id reached;
+};
+
+// The bytes that some needle holds get a column each, in byte order after column 0, which the others share.
+struct byte_columns {
+    std::array<std::uint16_t, 256> of{};
+    std::uint32_t count = 1;
+
+    explicit byte_columns(std::span<const entry> entries) {
+        std::array<bool, 256> held{};
+        for (const entry& e : entries)
+            for (const char c : e.text)
+                held[byte_value(c)] = true;
+        for (std::size_t byte = 0; byte < held.size(); ++byte)
+            if (held[byte])
+                of[byte] = static_cast<std::uint16_t>(count++);
+    }
 };
 
 std::size_t common_prefix_length(string_view a, string_view b) {
@@ -48,31 +64,80 @@ std::uint64_t count_nodes(std::span<const entry> sorted) {
     return count;
 }
 
+// Where each of the automaton's arrays lies in one block. The arrays of four bytes come first, for their alignment.
+struct block_layout {
+    std::size_t node_count;
+    std::size_t table_cells; // 0 without a table
+
+    std::size_t bytes() const { return table_cells * sizeof(node_id) + node_count * (3 * sizeof(node_id) + 2); }
+};
+
 class automaton {
 public:
-    static constexpr std::size_t bytes_per_node = sizeof(node) + 1;
+    static constexpr std::size_t lanes = 4;
 
     // Leaves the entries in another order, each with the node at which it ends.
-    automaton(char* memory, std::size_t node_count, std::span<entry> sorted)
-        : nodes_(reinterpret_cast<node*>(memory)), labels_(memory + node_count * sizeof(node)) {
+    automaton(char* memory, const block_layout& sizes, const byte_columns& columns, std::span<entry> sorted)
+        : table_(reinterpret_cast<node_id*>(memory)), first_child_(table_ + sizes.table_cells),
+          fallback_(first_child_ + sizes.node_count), first_haystack_(fallback_ + sizes.node_count),
+          more_children_(reinterpret_cast<std::uint8_t*>(first_haystack_ + sizes.node_count)),
+          labels_(reinterpret_cast<char*>(more_children_ + sizes.node_count)), columns_(columns),
+          tabled_(sizes.table_cells > 0) {
         const string_view first = head(sorted.front().text, longest_lead);
         lead_ = head(first, common_prefix_length(first, sorted.back().text));
+        for (const entry& e : sorted)
+            longest_ = std::max(longest_, e.text.size());
 
-        std::construct_at(nodes_);
+        add_node(root, '\0');
         for (std::size_t depth = 0; !sorted.empty(); ++depth) {
             std::size_t unfinished = 0;
             for (entry& next : sorted) {
                 if (next.text.size() == depth)
                     continue;
                 next.reached = child_for(next.reached, next.text[depth]);
-                std::swap(sorted[unfinished++], next);
+                // A swap of an entry with itself would stall on its own stores.
+                if (&next != &sorted[unfinished])
+                    std::swap(sorted[unfinished], next);
+                ++unfinished;
             }
             sorted = sorted.first(unfinished);
         }
+        if (tabled_)
+            fill_table();
     }
 
     // Haystacks must come in the order of their numbers.
     void search(string_view haystack, std::uint32_t number) {
+        if (!tabled_) {
+            search(haystack, number, [this](node_id state, char c) { return walk(state, c); });
+            return;
+        }
+        const auto look_up = [this](node_id state, char c) { return this->look_up(state, c); };
+        const std::size_t stride = haystack.size() / lanes;
+        if (!lead_.empty() || stride == 0 || stride < 4 * longest_) {
+            search(haystack, number, look_up);
+            return;
+        }
+        // Each look-up waits for the one before. Lanes that start afresh at each quarter keep several under way at
+        // once; each reads on into the next quarter as far as a match that starts in its own can reach.
+        std::array<node_id, lanes> states{};
+        for (position at = 0; at < stride; ++at)
+            for (std::size_t lane = 0; lane < lanes; ++lane)
+                states[lane] = advance(states[lane], haystack[lane * stride + at], number, look_up);
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            const position end = lane + 1 == lanes ? haystack.size() : (lane + 1) * stride + longest_;
+            for (position at = (lane + 1) * stride; at < end; ++at)
+                states[lane] = advance(states[lane], haystack[at], number, look_up);
+        }
+    }
+
+    std::size_t first_haystack(node_id id) const {
+        return first_haystack_[id] == unseen ? not_found : first_haystack_[id];
+    }
+
+private:
+    template <class Step>
+    void search(string_view haystack, std::uint32_t number, Step step) {
         node_id state = root;
         mark(state, number);
         for (position at = 0; at < haystack.size(); ++at) {
@@ -81,38 +146,48 @@ public:
                 if (at == not_found)
                     return;
             }
-            state = step(state, haystack[at]);
-            mark(state, number);
+            state = advance(state, haystack[at], number, step);
         }
     }
 
-    std::size_t first_haystack(node_id id) const {
-        return nodes_[id].first_haystack == unseen ? not_found : nodes_[id].first_haystack;
+    template <class Step>
+    node_id advance(node_id state, char c, std::uint32_t number, Step step) {
+        state = step(state, c);
+        if (first_haystack_[state] == unseen)
+            mark(state, number);
+        return state;
     }
 
-private:
+    void add_node(node_id fallback, char label) {
+        first_child_[newest_] = root;
+        fallback_[newest_] = fallback;
+        first_haystack_[newest_] = unseen;
+        more_children_[newest_] = 0;
+        labels_[newest_] = label;
+    }
+
+    bool has_children(node_id id) const { return first_child_[id] != root; }
+
     // Sorted needles ask for the same child one after the other, so it is either the newest node or a new one.
-    node_id child_for(node_id parent_id, char label) {
-        node& parent = nodes_[parent_id];
-        if (parent.child_count > 0 && labels_[newest_] == label)
+    node_id child_for(node_id parent, char label) {
+        if (has_children(parent) && labels_[newest_] == label)
             return newest_;
 
         ++newest_;
-        std::construct_at(nodes_ + newest_);
-        labels_[newest_] = label;
-        if (parent.child_count++ == 0)
-            parent.first_child = newest_;
-        if (parent_id == root)
-            children_of_root_[byte_value(label)] = newest_;
+        add_node(parent == root ? root : walk(fallback_[parent], label), label);
+        // A node's children have distinct labels, so there are at most 256 and the count less one fits a byte.
+        if (has_children(parent))
+            ++more_children_[parent];
         else
-            nodes_[newest_].fallback = step(parent.fallback, label);
+            first_child_[parent] = newest_;
+        if (parent == root)
+            children_of_root_[byte_value(label)] = newest_;
         return newest_;
     }
 
-    node_id step(node_id state, char c) const {
-        for (; state != root; state = nodes_[state].fallback) {
-            const node& from = nodes_[state];
-            const node_id child = child_of(from, c);
+    node_id walk(node_id state, char c) const {
+        for (; state != root; state = fallback_[state]) {
+            const node_id child = child_of(state, c);
             if (child != root)
                 return child;
         }
@@ -120,45 +195,80 @@ private:
     }
 
     // Root when there is none. Most nodes have a few children, which a plain loop looks through faster than a call.
-    node_id child_of(const node& parent, char c) const {
+    node_id child_of(node_id parent, char c) const {
         constexpr std::uint32_t few_children = 16;
-        const char* const labels = labels_ + parent.first_child;
-        if (parent.child_count > few_children) {
-            const void* found = std::memchr(labels, c, parent.child_count);
-            return found ? parent.first_child + static_cast<node_id>(static_cast<const char*>(found) - labels) : root;
+        if (!has_children(parent))
+            return root;
+        const node_id first = first_child_[parent];
+        const std::uint32_t count = more_children_[parent] + 1U;
+        const char* const labels = labels_ + first;
+        if (count > few_children) {
+            const void* found = std::memchr(labels, c, count);
+            return found ? first + static_cast<node_id>(static_cast<const char*>(found) - labels) : root;
         }
-        for (std::uint32_t i = 0; i < parent.child_count; ++i)
+        for (std::uint32_t i = 0; i < count; ++i)
             if (labels[i] == c)
-                return parent.first_child + i;
+                return first + i;
         return root;
+    }
+
+    node_id look_up(node_id state, char c) const { return table_[state * columns_.count + columns_.of[byte_value(c)]]; }
+
+    // A node's fallback is shallower and so has a smaller number: its row is ready when the node's is written.
+    void fill_table() {
+        const std::uint32_t width = columns_.count;
+        std::fill_n(table_, width, root);
+        for (node_id id = 0; id <= newest_; ++id) {
+            node_id* const row = table_ + std::size_t{id} * width;
+            if (id != root)
+                std::copy_n(table_ + std::size_t{fallback_[id]} * width, width, row);
+            if (has_children(id))
+                for (node_id child = first_child_[id]; child <= first_child_[id] + more_children_[id]; ++child)
+                    row[columns_.of[byte_value(labels_[child])]] = child;
+        }
     }
 
     // The suffixes of a marked node are marked already, so all calls together visit each node once.
     void mark(node_id state, std::uint32_t number) {
-        for (; nodes_[state].first_haystack == unseen; state = nodes_[state].fallback)
-            nodes_[state].first_haystack = number;
+        for (; first_haystack_[state] == unseen; state = fallback_[state])
+            first_haystack_[state] = number;
     }
 
-    node* nodes_;
+    node_id* table_;       // a row for each node, a cell for each column; empty when the steps walk
+    node_id* first_child_; // root when there is none
+    node_id* fallback_;    // the longest proper suffix that is in the trie too
+    std::uint32_t* first_haystack_;
+    std::uint8_t* more_children_;
     char* labels_; // the last byte of each node's text
+    const byte_columns& columns_;
+    bool tabled_;
     node_id newest_ = root;
     std::array<node_id, 256> children_of_root_{};
     string_view lead_;
+    std::size_t longest_ = 0;
 };
 
-bool find_entries(host_link& host, std::span<entry> entries, std::span<const string_view> haystacks) {
+bool find_entries(host_link& host, std::span<entry> entries, std::span<const string_view> haystacks,
+                  needle_layout choice) {
     std::ranges::sort(entries, {}, &entry::text);
     const std::uint64_t wanted_nodes = count_nodes(entries);
     if (wanted_nodes > most_nodes) {
         host.status = TALMIRON_OUT_OF_MEMORY;
         return false;
     }
-    const std::size_t node_count = static_cast<node_id>(wanted_nodes);
-    const temporary_block memory(host, node_count * automaton::bytes_per_node);
+    const byte_columns columns(entries);
+    std::uint64_t haystack_bytes = 0;
+    for (const string_view haystack : haystacks)
+        haystack_bytes += haystack.size();
+    const std::uint64_t cells = wanted_nodes * columns.count;
+    const bool tabled = choice == needle_layout::chosen ? cells <= most_table_cells && cells <= haystack_bytes
+                                                        : choice == needle_layout::table && cells <= most_nodes;
+    const block_layout sizes{static_cast<std::size_t>(wanted_nodes), tabled ? static_cast<std::size_t>(cells) : 0};
+    const temporary_block memory(host, sizes.bytes());
     if (!memory.bytes())
         return false;
 
-    automaton searcher(memory.bytes(), node_count, entries);
+    automaton searcher(memory.bytes(), sizes, columns, entries);
     for (std::uint32_t number = 0; number < haystacks.size(); ++number)
         if (present(haystacks[number]))
             searcher.search(haystacks[number], number);
@@ -169,7 +279,8 @@ bool find_entries(host_link& host, std::span<entry> entries, std::span<const str
 
 } // namespace
 
-bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks) {
+bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                  needle_layout choice) {
     for (needle& wanted : needles)
         wanted.first_haystack = not_found;
 
@@ -189,7 +300,7 @@ bool find_needles(host_link& host, std::span<needle> needles, std::span<const st
     for (needle& wanted : needles)
         if (may_occur(wanted))
             std::construct_at(next++, entry{wanted.text, &wanted, root});
-    return find_entries(host, {entries, count}, haystacks);
+    return find_entries(host, {entries, count}, haystacks, choice);
 }
 
 } // namespace talmiron

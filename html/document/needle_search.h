@@ -16,8 +16,13 @@ struct needle {
     std::size_t first_haystack = not_found;
 };
 
+// Two forms of the search that give the same answers: a walk along the fallbacks, or a table of steps that is quicker
+// on long haystacks but costs a cell for each node and byte. Tests choose one; otherwise the sizes choose.
+enum class needle_layout : std::uint8_t { chosen, walk, table };
+
 // An empty needle is found in any haystack that is present, an absent one in none. False, with nothing found, when the
 // host has no memory for the search.
-bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks);
+bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                  needle_layout choice = needle_layout::chosen);
 
 } // namespace talmiron

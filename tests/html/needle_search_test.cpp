@@ -9,10 +9,14 @@
 namespace talmiron::test {
 namespace {
 
+// Short haystacks take the lead's skips and the fallbacks' ends; long ones the table's lanes and their seams.
 TEST(needle_search, agrees_with_one_search_for_each_pair) {
     std::mt19937 random(1);
     workspace space;
-    for (int round = 0; round < 5000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
+        const needle_layout layout =
+            std::array{needle_layout::chosen, needle_layout::walk, needle_layout::table}[round % 3];
+        const std::size_t longest_haystack = round % 4 < 2 ? 20 : 400;
         const string_view alphabet = head({"a\xff\0b\x80z", 6}, 1 + random() % 6);
         const auto random_text = [&](std::size_t longest) {
             std::string text(random() % (longest + 1), '\0');
@@ -29,9 +33,10 @@ TEST(needle_search, agrees_with_one_search_for_each_pair) {
         for (std::string& text : needle_texts)
             needles.push_back({sometimes_absent(text = common_start + random_text(6))});
         for (std::string& text : haystack_texts)
-            haystacks.push_back(sometimes_absent(text = random_text(20) + common_start + random_text(20)));
+            haystacks.push_back(
+                sometimes_absent(text = random_text(longest_haystack) + common_start + random_text(longest_haystack)));
 
-        ASSERT_TRUE(find_needles(space.host, needles, haystacks));
+        ASSERT_TRUE(find_needles(space.host, needles, haystacks, layout));
         for (const needle& n : needles) {
             const auto first = std::ranges::find_if(haystacks, [&](string_view h) { return contains(h, n.text); });
             ASSERT_EQ(n.first_haystack, first == haystacks.end() ? not_found : std::size_t(first - haystacks.begin()))
