@@ -82,6 +82,15 @@ enum content_flag : std::uint32_t {
 
 enum class remembered : std::uint8_t { unknown, yes, no };
 
+// A flat keyword whose matches in the final script text some terms walk through, one search for each match.
+struct walked_keyword {
+    flat_id keyword;
+    bool listed;
+    bool refused;                     // has too many matches to list, or memory was refused
+    std::uint64_t bytes_searched;     // by its walks so far
+    std::span<const position> starts; // every match once listed, overlapping ones too
+};
+
 struct html_tree {
     // From the scan driver.
     string_view object_name;
@@ -125,6 +134,9 @@ struct html_tree {
     bool iframe_servers_marked;
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
     std::uint64_t script_bytes_searched; // to find those answers
+    // The rules walk the matches of a few keywords, some more than once. A keyword beyond these is searched afresh.
+    std::array<walked_keyword, 8> walked_keywords;
+    std::uint32_t walked_keyword_count;
 };
 
 inline bool is_whitelisted(const html_tree& doc) {

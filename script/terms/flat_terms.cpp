@@ -36,6 +36,97 @@ bool script_contains(const scan& s, flat_id k) {
     return answer == remembered::yes;
 }
 
+// A walk that has searched more than the whole text is going over it again. Listing every match costs one more pass,
+// and then answers each question with a binary search.
+constexpr std::uint64_t passes_before_listing = 1;
+// More matches would take more memory than the passes that they save are worth; 8 MiB at most.
+constexpr std::size_t most_listed_matches = 1 << 20;
+constexpr std::size_t first_list_room = 1024;
+
+walked_keyword* walk_record(const scan& s, flat_id k) {
+    const auto known = std::span(s.doc.walked_keywords).first(s.doc.walked_keyword_count);
+    if (const auto found = std::ranges::find(known, k, &walked_keyword::keyword); found != known.end())
+        return &*found;
+    if (known.size() == s.doc.walked_keywords.size())
+        return nullptr;
+    walked_keyword& added = s.doc.walked_keywords[s.doc.walked_keyword_count++];
+    added = walked_keyword{};
+    added.keyword = k;
+    return &added;
+}
+
+// Lists nothing when there are too many matches, or no memory for them. The list grows in host blocks, which the copy
+// that stays with the document replaces.
+void list_matches(const scan& s, walked_keyword& walked) {
+    walked.refused = true;
+    const string_view text = s.doc.script_text;
+    position* starts = nullptr;
+    std::size_t count = 0;
+    std::size_t room = 0;
+    bool complete = true;
+    for (position at = find_flat(s, text, walked.keyword); at != not_found && complete;
+         at = find_flat(s, text, walked.keyword, at + 1)) {
+        if (count == room) {
+            room = room == 0 ? first_list_room : 2 * room;
+            auto* const larger = room <= most_listed_matches
+                                     ? static_cast<position*>(take_block(s.host, room * sizeof(position)))
+                                     : nullptr;
+            if (larger)
+                std::copy_n(starts, count, larger);
+            give_back(s.host, starts);
+            starts = larger;
+            complete = larger != nullptr;
+        }
+        if (complete)
+            starts[count++] = at;
+    }
+    if (!complete)
+        return;
+    const std::span kept = make_array<position>(s.pool, std::max<std::size_t>(count, 1));
+    if (kept.data()) {
+        std::copy_n(starts, count, kept.data());
+        walked.listed = true;
+        walked.refused = false;
+        walked.starts = kept.first(count);
+    }
+    give_back(s.host, starts);
+}
+
+// find_flat in the final script text, for a term that goes from one match of a keyword to a later one. Its questions
+// come in order, so a listed keyword's answer lies at or after the previous one.
+class script_walk {
+public:
+    script_walk(const scan& s, flat_id k) : s_(s), k_(k), walked_(walk_record(s, k)) {}
+
+    position first_from(position from) {
+        if (walked_ && walked_->listed)
+            return listed_from(from);
+        const string_view text = s_.doc.script_text;
+        const position found = find_flat(s_, text, k_, from);
+        if (walked_ && !walked_->refused && from < text.size()) {
+            walked_->bytes_searched += (found == not_found ? text.size() : found + 1) - from;
+            if (walked_->bytes_searched > passes_before_listing * text.size())
+                list_matches(s_, *walked_);
+        }
+        return found;
+    }
+
+private:
+    position listed_from(position from) {
+        const std::span starts = walked_->starts;
+        if (next_ > starts.size() || (next_ > 0 && starts[next_ - 1] >= from))
+            next_ = static_cast<std::size_t>(std::ranges::lower_bound(starts, from) - starts.begin());
+        while (next_ < starts.size() && starts[next_] < from)
+            ++next_;
+        return next_ < starts.size() ? starts[next_] : not_found;
+    }
+
+    const scan& s_;
+    flat_id k_;
+    walked_keyword* walked_;
+    std::size_t next_ = not_found; // the list's first entry that may answer, once listed; no later entry is before it
+};
+
 bool segments_follow(const scan& s, string_view text, position dot, flat_ids segments) {
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i > 0)
@@ -116,27 +207,29 @@ bool lacks_flat(const scan& s, flat_ids all) {
 }
 
 bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t reach) {
-    const string_view text = s.doc.script_text;
-    for (position at = find_flat(s, text, first); at != not_found;) {
-        const position partner = find_flat(s, text, second, at);
+    script_walk firsts(s, first);
+    script_walk seconds(s, second);
+    for (position at = firsts.first_from(0); at != not_found;) {
+        const position partner = seconds.first_from(at);
         if (partner == not_found)
             return false;
         if (partner - at <= reach)
             return true;
         // Earlier matches would only find the same partner, too far away.
-        at = find_flat(s, text, first, partner - reach);
+        at = firsts.first_from(partner - reach);
     }
     return false;
 }
 
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
     const string_view text = s.doc.script_text;
-    for (position match = find_flat(s, text, start); match != not_found;) {
+    script_walk retries(s, retry);
+    for (position match = script_walk(s, start).first_from(0); match != not_found;) {
         const position dot = text.find('.', match + 1);
         if (segments_follow(s, text, dot, segments))
             return true;
         // Matches before this dot would only lead to it again.
-        match = find_flat(s, text, retry, dot);
+        match = retries.first_from(dot);
     }
     return false;
 }

@@ -143,6 +143,41 @@ TEST(flat_terms, a_dotted_chain_needs_its_segments_at_consecutive_dots) {
         EXPECT_EQ(has_dotted_chain(prepared(in_page(script)).s, 30, 31, {378, 382}), holds) << head(script, 80);
 }
 
+// A walk lists a keyword's matches once it has searched more than the whole text, so the later rounds ask the list.
+TEST(flat_terms, walks_asked_again_answer_like_plain_searches) {
+    const std::string tokens[] = {flat({30}), flat({31}), flat({378}), flat({382}), ".", "--"};
+    const auto scripts = text_samples::random_texts({tokens[0], tokens[1], tokens[2], tokens[3], tokens[4], tokens[5]});
+    for (const std::string& script : std::span(scripts).first(400)) {
+        const prepared p(in_page(script));
+        const std::string text(script_text(p.s));
+        const auto pair_within = [&](std::size_t reach) {
+            for (position a = text.find(tokens[0]); a != not_found; a = text.find(tokens[0], a + 1))
+                if (const position b = text.find(tokens[1], a); b != not_found && b - a <= reach)
+                    return true;
+            return false;
+        };
+        const auto chain_at = [&](position dot) {
+            for (const std::string& segment : {tokens[2], tokens[3]}) {
+                if (dot == not_found || text.compare(dot, segment.size(), segment) != 0)
+                    return false;
+                dot = text.find('.', dot + 1);
+            }
+            return true;
+        };
+        bool chain = false;
+        for (position match = text.find(tokens[0]); match != not_found && !chain;) {
+            const position dot = text.find('.', match + 1);
+            chain = chain_at(dot);
+            match = dot == not_found ? not_found : text.find(tokens[1], dot);
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (const std::size_t reach : {std::size_t{0}, std::size_t{7}, std::size_t{40}, SIZE_MAX})
+                ASSERT_EQ(has_flat_pair(p.s, 30, 31, reach), pair_within(reach)) << text << ' ' << reach;
+            ASSERT_EQ(has_dotted_chain(p.s, 30, 31, {378, 382}), chain) << text;
+        }
+    }
+}
+
 TEST(flat_terms, the_copy_without_spaces_is_given_back_and_may_be_refused) {
     const std::string script = flat({30}).insert(2, " ");
     prepared p(in_page(script));
