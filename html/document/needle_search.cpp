@@ -24,9 +24,11 @@ constexpr std::uint64_t most_nodes = 100'000'000;
 // Enough of what all needles begin with to skip most of a text, and too little to make `find` slow on any.
 constexpr std::size_t longest_lead = 4;
 
-// A table of 4 MiB, which stays in the caches well enough to beat the walk. It takes a cell for each node and column,
-// all written before the search starts, so it pays only where the haystacks have more bytes than it has cells.
+// A table of 2 MiB at most, which stays in the caches well enough to beat the walk. It takes a cell for each node and
+// column, all written before the search starts, so it pays only where the haystacks have more bytes than it has cells.
+using table_cell = std::uint16_t;
 constexpr std::uint64_t most_table_cells = 1 << 20;
+constexpr std::uint64_t most_tabled_nodes = std::uint64_t{std::numeric_limits<table_cell>::max()} + 1;
 
 struct entry {
     string_view text;
@@ -64,12 +66,12 @@ std::uint64_t count_nodes(std::span<const entry> sorted) {
     return count;
 }
 
-// Where each of the automaton's arrays lies in one block. The arrays of four bytes come first, for their alignment.
+// Where each of the automaton's arrays lies in one block, the widest first, for their alignment.
 struct block_layout {
     std::size_t node_count;
     std::size_t table_cells; // 0 without a table
 
-    std::size_t bytes() const { return table_cells * sizeof(node_id) + node_count * (3 * sizeof(node_id) + 2); }
+    std::size_t bytes() const { return node_count * (3 * sizeof(node_id) + 2) + table_cells * sizeof(table_cell); }
 };
 
 class automaton {
@@ -78,9 +80,10 @@ public:
 
     // Leaves the entries in another order, each with the node at which it ends.
     automaton(char* memory, const block_layout& sizes, const byte_columns& columns, std::span<entry> sorted)
-        : table_(reinterpret_cast<node_id*>(memory)), first_child_(table_ + sizes.table_cells),
-          fallback_(first_child_ + sizes.node_count), first_haystack_(fallback_ + sizes.node_count),
-          more_children_(reinterpret_cast<std::uint8_t*>(first_haystack_ + sizes.node_count)),
+        : first_child_(reinterpret_cast<node_id*>(memory)), fallback_(first_child_ + sizes.node_count),
+          first_haystack_(fallback_ + sizes.node_count),
+          table_(reinterpret_cast<table_cell*>(first_haystack_ + sizes.node_count)),
+          more_children_(reinterpret_cast<std::uint8_t*>(table_ + sizes.table_cells)),
           labels_(reinterpret_cast<char*>(more_children_ + sizes.node_count)), columns_(columns),
           tabled_(sizes.table_cells > 0) {
         const string_view first = head(sorted.front().text, longest_lead);
@@ -219,12 +222,12 @@ private:
         const std::uint32_t width = columns_.count;
         std::fill_n(table_, width, root);
         for (node_id id = 0; id <= newest_; ++id) {
-            node_id* const row = table_ + std::size_t{id} * width;
+            table_cell* const row = table_ + std::size_t{id} * width;
             if (id != root)
                 std::copy_n(table_ + std::size_t{fallback_[id]} * width, width, row);
             if (has_children(id))
                 for (node_id child = first_child_[id]; child <= first_child_[id] + more_children_[id]; ++child)
-                    row[columns_.of[byte_value(labels_[child])]] = child;
+                    row[columns_.of[byte_value(labels_[child])]] = static_cast<table_cell>(child);
         }
     }
 
@@ -234,10 +237,10 @@ private:
             first_haystack_[state] = number;
     }
 
-    node_id* table_;       // a row for each node, a cell for each column; empty when the steps walk
     node_id* first_child_; // root when there is none
     node_id* fallback_;    // the longest proper suffix that is in the trie too
     std::uint32_t* first_haystack_;
+    table_cell* table_; // a row for each node, a cell for each column; empty when the steps walk
     std::uint8_t* more_children_;
     char* labels_; // the last byte of each node's text
     const byte_columns& columns_;
@@ -261,8 +264,9 @@ bool find_entries(host_link& host, std::span<entry> entries, std::span<const str
     for (const string_view haystack : haystacks)
         haystack_bytes += haystack.size();
     const std::uint64_t cells = wanted_nodes * columns.count;
-    const bool tabled = choice == needle_layout::chosen ? cells <= most_table_cells && cells <= haystack_bytes
-                                                        : choice == needle_layout::table && cells <= most_nodes;
+    const bool tabled = wanted_nodes <= most_tabled_nodes &&
+                        (choice == needle_layout::chosen ? cells <= most_table_cells && cells <= haystack_bytes
+                                                         : choice == needle_layout::table);
     const block_layout sizes{static_cast<std::size_t>(wanted_nodes), tabled ? static_cast<std::size_t>(cells) : 0};
     const temporary_block memory(host, sizes.bytes());
     if (!memory.bytes())
