@@ -10,6 +10,7 @@
 #include "engine/base/lists.h"
 #include "engine/keywords/found_list.h"
 #include "html/document/ids.h"
+#include "html/document/needle_search.h"
 #include "html/text/statistics.h"
 #include "talmiron.h"
 
@@ -134,6 +135,7 @@ struct html_tree {
     bool iframe_servers_marked;
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
     std::uint64_t script_bytes_searched; // to find those answers
+    const needle* flat_keyword_matches;  // by flat_id, once all were searched at once; null before
     // The rules walk the matches of a few keywords, some more than once. A keyword beyond these is searched afresh.
     std::array<walked_keyword, 8> walked_keywords;
     std::uint32_t walked_keyword_count;

@@ -17,9 +17,14 @@ namespace {
 using node_id = std::uint32_t;
 constexpr node_id root = 0;
 constexpr std::uint32_t unseen = std::numeric_limits<std::uint32_t>::max();
+// Searches of a long haystack that go on side by side, from its quarters.
+constexpr std::uint32_t automaton_lanes = 4;
 
 // Far beyond what a document can give rise to, and their size fits a 32-bit size_t.
 constexpr std::uint64_t most_nodes = 100'000'000;
+
+// The lanes of all haystacks have to be told apart in 32 bits; a document gives rise to far fewer.
+constexpr std::size_t most_haystacks = (unseen - 1) / automaton_lanes;
 
 // Enough of what all needles begin with to skip most of a text, and too little to make `find` slow on any.
 constexpr std::size_t longest_lead = 4;
@@ -70,19 +75,25 @@ std::uint64_t count_nodes(std::span<const entry> sorted) {
 struct block_layout {
     std::size_t node_count;
     std::size_t table_cells; // 0 without a table
+    bool with_ends;
 
-    std::size_t bytes() const { return node_count * (3 * sizeof(node_id) + 2) + table_cells * sizeof(table_cell); }
+    std::size_t bytes() const {
+        return node_count * ((with_ends ? sizeof(position) : 0) + 3 * sizeof(node_id) + 2) +
+               table_cells * sizeof(table_cell);
+    }
 };
 
 class automaton {
 public:
-    static constexpr std::size_t lanes = 4;
+    static constexpr std::uint32_t lanes = automaton_lanes;
 
     // Leaves the entries in another order, each with the node at which it ends.
     automaton(char* memory, const block_layout& sizes, const byte_columns& columns, std::span<entry> sorted)
-        : first_child_(reinterpret_cast<node_id*>(memory)), fallback_(first_child_ + sizes.node_count),
-          first_haystack_(fallback_ + sizes.node_count),
-          table_(reinterpret_cast<table_cell*>(first_haystack_ + sizes.node_count)),
+        : first_ends_(sizes.with_ends ? reinterpret_cast<position*>(memory) : nullptr),
+          first_child_(
+              reinterpret_cast<node_id*>(memory + (sizes.with_ends ? sizes.node_count * sizeof(position) : 0))),
+          fallback_(first_child_ + sizes.node_count), first_seen_(fallback_ + sizes.node_count),
+          table_(reinterpret_cast<table_cell*>(first_seen_ + sizes.node_count)),
           more_children_(reinterpret_cast<std::uint8_t*>(table_ + sizes.table_cells)),
           labels_(reinterpret_cast<char*>(more_children_ + sizes.node_count)), columns_(columns),
           tabled_(sizes.table_cells > 0) {
@@ -111,60 +122,65 @@ public:
 
     // Haystacks must come in the order of their numbers.
     void search(string_view haystack, std::uint32_t number) {
+        const std::uint32_t first_key = number * lanes;
+        mark(root, first_key, 0);
         if (!tabled_) {
-            search(haystack, number, [this](node_id state, char c) { return walk(state, c); });
+            search(haystack, first_key, [this](node_id state, char c) { return walk(state, c); });
             return;
         }
         const auto look_up = [this](node_id state, char c) { return this->look_up(state, c); };
         const std::size_t stride = haystack.size() / lanes;
         if (!lead_.empty() || stride == 0 || stride < 4 * longest_) {
-            search(haystack, number, look_up);
+            search(haystack, first_key, look_up);
             return;
         }
         // Each look-up waits for the one before. Lanes that start afresh at each quarter keep several under way at
-        // once; each reads on into the next quarter as far as a match that starts in its own can reach.
+        // once; each reads on into the next quarter as far as a match that starts in its own can reach. So the first
+        // lane to see a node saw its first end: a later lane reaches no end that an earlier one would not.
         std::array<node_id, lanes> states{};
         for (position at = 0; at < stride; ++at)
-            for (std::size_t lane = 0; lane < lanes; ++lane)
-                states[lane] = advance(states[lane], haystack[lane * stride + at], number, look_up);
-        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            for (std::uint32_t lane = 0; lane < lanes; ++lane)
+                states[lane] = advance(states[lane], haystack, lane * stride + at, first_key + lane, look_up);
+        for (std::uint32_t lane = 0; lane < lanes; ++lane) {
             const position end = lane + 1 == lanes ? haystack.size() : (lane + 1) * stride + longest_;
             for (position at = (lane + 1) * stride; at < end; ++at)
-                states[lane] = advance(states[lane], haystack[at], number, look_up);
+                states[lane] = advance(states[lane], haystack, at, first_key + lane, look_up);
         }
     }
 
     std::size_t first_haystack(node_id id) const {
-        return first_haystack_[id] == unseen ? not_found : first_haystack_[id];
+        return first_seen_[id] == unseen ? not_found : first_seen_[id] / lanes;
     }
+
+    // Where the first match in that haystack ends, one past its last byte; only when the ends are kept.
+    position first_end(node_id id) const { return first_ends_[id]; }
 
 private:
     template <class Step>
-    void search(string_view haystack, std::uint32_t number, Step step) {
+    void search(string_view haystack, std::uint32_t key, Step step) {
         node_id state = root;
-        mark(state, number);
         for (position at = 0; at < haystack.size(); ++at) {
             if (state == root && !lead_.empty()) {
                 at = find(haystack, lead_, at);
                 if (at == not_found)
                     return;
             }
-            state = advance(state, haystack[at], number, step);
+            state = advance(state, haystack, at, key, step);
         }
     }
 
     template <class Step>
-    node_id advance(node_id state, char c, std::uint32_t number, Step step) {
-        state = step(state, c);
-        if (first_haystack_[state] == unseen)
-            mark(state, number);
+    node_id advance(node_id state, string_view haystack, position at, std::uint32_t key, Step step) {
+        state = step(state, haystack[at]);
+        if (first_seen_[state] > key)
+            mark(state, key, at + 1);
         return state;
     }
 
     void add_node(node_id fallback, char label) {
         first_child_[newest_] = root;
         fallback_[newest_] = fallback;
-        first_haystack_[newest_] = unseen;
+        first_seen_[newest_] = unseen;
         more_children_[newest_] = 0;
         labels_[newest_] = label;
     }
@@ -231,16 +247,21 @@ private:
         }
     }
 
-    // The suffixes of a marked node are marked already, so all calls together visit each node once.
-    void mark(node_id state, std::uint32_t number) {
-        for (; first_haystack_[state] == unseen; state = fallback_[state])
-            first_haystack_[state] = number;
+    // A node is marked with the smallest key of the lanes that reached it, and the suffixes of a marked node carry a
+    // key no larger; so all calls together visit each node at most once for each lane.
+    void mark(node_id state, std::uint32_t key, position end) {
+        for (; first_seen_[state] > key; state = fallback_[state]) {
+            first_seen_[state] = key;
+            if (first_ends_)
+                first_ends_[state] = end;
+        }
     }
 
-    node_id* first_child_; // root when there is none
-    node_id* fallback_;    // the longest proper suffix that is in the trie too
-    std::uint32_t* first_haystack_;
-    table_cell* table_; // a row for each node, a cell for each column; empty when the steps walk
+    position* first_ends_;      // null unless the ends are kept
+    node_id* first_child_;      // root when there is none
+    node_id* fallback_;         // the longest proper suffix that is in the trie too
+    std::uint32_t* first_seen_; // lanes times the haystack's number, plus the lane; unseen at first
+    table_cell* table_;         // a row for each node, a cell for each column; empty when the steps walk
     std::uint8_t* more_children_;
     char* labels_; // the last byte of each node's text
     const byte_columns& columns_;
@@ -252,7 +273,7 @@ private:
 };
 
 bool find_entries(host_link& host, std::span<entry> entries, std::span<const string_view> haystacks,
-                  needle_layout choice) {
+                  needle_layout choice, bool with_starts) {
     std::ranges::sort(entries, {}, &entry::text);
     const std::uint64_t wanted_nodes = count_nodes(entries);
     if (wanted_nodes > most_nodes) {
@@ -267,7 +288,8 @@ bool find_entries(host_link& host, std::span<entry> entries, std::span<const str
     const bool tabled = wanted_nodes <= most_tabled_nodes &&
                         (choice == needle_layout::chosen ? cells <= most_table_cells && cells <= haystack_bytes
                                                          : choice == needle_layout::table);
-    const block_layout sizes{static_cast<std::size_t>(wanted_nodes), tabled ? static_cast<std::size_t>(cells) : 0};
+    const block_layout sizes{static_cast<std::size_t>(wanted_nodes), tabled ? static_cast<std::size_t>(cells) : 0,
+                             with_starts};
     const temporary_block memory(host, sizes.bytes());
     if (!memory.bytes())
         return false;
@@ -276,17 +298,22 @@ bool find_entries(host_link& host, std::span<entry> entries, std::span<const str
     for (std::uint32_t number = 0; number < haystacks.size(); ++number)
         if (present(haystacks[number]))
             searcher.search(haystacks[number], number);
-    for (const entry& done : entries)
+    for (const entry& done : entries) {
         done.owner->first_haystack = searcher.first_haystack(done.reached);
+        if (with_starts && done.owner->first_haystack != not_found)
+            done.owner->first_start = searcher.first_end(done.reached) - done.text.size();
+    }
     return true;
 }
 
-} // namespace
-
-bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
-                  needle_layout choice) {
+bool search_for_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                        needle_layout choice, bool with_starts) {
     for (needle& wanted : needles)
-        wanted.first_haystack = not_found;
+        wanted.first_haystack = wanted.first_start = not_found;
+    if (haystacks.size() > most_haystacks) {
+        host.status = TALMIRON_OUT_OF_MEMORY;
+        return false;
+    }
 
     std::size_t longest_haystack = 0;
     for (const string_view haystack : haystacks)
@@ -304,7 +331,19 @@ bool find_needles(host_link& host, std::span<needle> needles, std::span<const st
     for (needle& wanted : needles)
         if (may_occur(wanted))
             std::construct_at(next++, entry{wanted.text, &wanted, root});
-    return find_entries(host, {entries, count}, haystacks, choice);
+    return find_entries(host, {entries, count}, haystacks, choice, with_starts);
+}
+
+} // namespace
+
+bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                  needle_layout choice) {
+    return search_for_needles(host, needles, haystacks, choice, false);
+}
+
+bool find_needle_starts(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                        needle_layout choice) {
+    return search_for_needles(host, needles, haystacks, choice, true);
 }
 
 } // namespace talmiron

@@ -14,6 +14,8 @@ struct needle {
     string_view text;
     // The index of the first haystack that contains the text; stays not_found when there is none.
     std::size_t first_haystack = not_found;
+    // Where the first match in that haystack starts, from find_needle_starts.
+    position first_start = not_found;
 };
 
 // Two forms of the search that give the same answers: a walk along the fallbacks, or a table of steps that is quicker
@@ -24,5 +26,8 @@ enum class needle_layout : std::uint8_t { chosen, walk, table };
 // host has no memory for the search.
 bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
                   needle_layout choice = needle_layout::chosen);
+// The same, and where each first match starts, for a position more of memory for each byte of the needles.
+bool find_needle_starts(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                        needle_layout choice = needle_layout::chosen);
 
 } // namespace talmiron

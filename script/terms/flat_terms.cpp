@@ -18,19 +18,25 @@ void search_script_for_all(const scan& s) {
     for (flat_id k = 0; k < flat_id{flat_keyword_count}; ++k)
         keywords[k].text = flat_text(s.engine, k);
     const string_view texts[] = {s.doc.script_text};
-    if (!find_needles(s.host, keywords, texts))
+    if (!find_needle_starts(s.host, keywords, texts))
         return;
     for (flat_id k = 0; k < flat_id{flat_keyword_count}; ++k)
         s.doc.flat_keywords_in_script[k] = keywords[k].first_haystack != not_found ? remembered::yes : remembered::no;
+    s.doc.flat_keyword_matches = keywords.data();
+}
+
+// A search of the script for one keyword has cost this many bytes.
+void count_single_search(const scan& s, std::uint64_t bytes) {
+    s.doc.script_bytes_searched += bytes;
+    if (s.doc.script_bytes_searched > most_bytes_searched_singly && !s.doc.flat_keyword_matches &&
+        s.host.status == TALMIRON_OK)
+        search_script_for_all(s);
 }
 
 bool script_contains(const scan& s, flat_id k) {
     remembered& answer = s.doc.flat_keywords_in_script[k];
-    if (answer == remembered::unknown && present(flat_text(s.engine, k))) {
-        s.doc.script_bytes_searched += s.doc.script_text.size;
-        if (s.doc.script_bytes_searched > most_bytes_searched_singly && s.host.status == TALMIRON_OK)
-            search_script_for_all(s);
-    }
+    if (answer == remembered::unknown && present(flat_text(s.engine, k)))
+        count_single_search(s, s.doc.script_text.size);
     if (answer == remembered::unknown)
         answer = contains(s, s.doc.script_text, k) ? remembered::yes : remembered::no;
     return answer == remembered::yes;
@@ -92,41 +98,6 @@ void list_matches(const scan& s, walked_keyword& walked) {
     give_back(s.host, starts);
 }
 
-// find_flat in the final script text, for a term that goes from one match of a keyword to a later one. Its questions
-// come in order, so a listed keyword's answer lies at or after the previous one.
-class script_walk {
-public:
-    script_walk(const scan& s, flat_id k) : s_(s), k_(k), walked_(walk_record(s, k)) {}
-
-    position first_from(position from) {
-        if (walked_ && walked_->listed)
-            return listed_from(from);
-        const string_view text = s_.doc.script_text;
-        const position found = find_flat(s_, text, k_, from);
-        if (walked_ && !walked_->refused && from < text.size()) {
-            walked_->bytes_searched += (found == not_found ? text.size() : found + 1) - from;
-            if (walked_->bytes_searched > passes_before_listing * text.size())
-                list_matches(s_, *walked_);
-        }
-        return found;
-    }
-
-private:
-    position listed_from(position from) {
-        const std::span starts = walked_->starts;
-        if (next_ > starts.size() || (next_ > 0 && starts[next_ - 1] >= from))
-            next_ = static_cast<std::size_t>(std::ranges::lower_bound(starts, from) - starts.begin());
-        while (next_ < starts.size() && starts[next_] < from)
-            ++next_;
-        return next_ < starts.size() ? starts[next_] : not_found;
-    }
-
-    const scan& s_;
-    flat_id k_;
-    walked_keyword* walked_;
-    std::size_t next_ = not_found; // the list's first entry that may answer, once listed; no later entry is before it
-};
-
 bool segments_follow(const scan& s, string_view text, position dot, flat_ids segments) {
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i > 0)
@@ -138,6 +109,40 @@ bool segments_follow(const scan& s, string_view text, position dot, flat_ids seg
 }
 
 } // namespace
+
+script_cursor::script_cursor(const scan& s, flat_id k) : s_(s), k_(k), walked_(walk_record(s, k)) {}
+
+position script_cursor::from(position start) {
+    if (const needle* const all = s_.doc.flat_keyword_matches) {
+        const position first = all[k_].first_start;
+        if (first == not_found || start <= first)
+            return first;
+    }
+    if (walked_ && walked_->listed)
+        return listed_from(start);
+    if (match_ && start <= *match_ && start >= asked_)
+        return *match_;
+
+    const string_view text = s_.doc.script_text;
+    asked_ = start;
+    match_ = find_flat(s_, text, k_, start);
+    if (start < text.size()) {
+        const std::uint64_t searched = (*match_ == not_found ? text.size() : *match_ + 1) - start;
+        count_single_search(s_, searched);
+        if (walked_ && !walked_->refused && (walked_->bytes_searched += searched) > passes_before_listing * text.size())
+            list_matches(s_, *walked_);
+    }
+    return *match_;
+}
+
+position script_cursor::listed_from(position start) {
+    const std::span starts = walked_->starts;
+    if (next_ > starts.size() || (next_ > 0 && starts[next_ - 1] >= start))
+        next_ = static_cast<std::size_t>(std::ranges::lower_bound(starts, start) - starts.begin());
+    while (next_ < starts.size() && starts[next_] < start)
+        ++next_;
+    return next_ < starts.size() ? starts[next_] : not_found;
+}
 
 position find_flat(const scan& s, string_view text, flat_id k, position from) {
     const position offset = flex_search(*s.engine.keywords.flex, tail(text, from), k);
@@ -207,29 +212,29 @@ bool lacks_flat(const scan& s, flat_ids all) {
 }
 
 bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t reach) {
-    script_walk firsts(s, first);
-    script_walk seconds(s, second);
-    for (position at = firsts.first_from(0); at != not_found;) {
-        const position partner = seconds.first_from(at);
+    script_cursor firsts(s, first);
+    script_cursor seconds(s, second);
+    for (position at = firsts.from(0); at != not_found;) {
+        const position partner = seconds.from(at);
         if (partner == not_found)
             return false;
         if (partner - at <= reach)
             return true;
         // Earlier matches would only find the same partner, too far away.
-        at = firsts.first_from(partner - reach);
+        at = firsts.from(partner - reach);
     }
     return false;
 }
 
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
     const string_view text = s.doc.script_text;
-    script_walk retries(s, retry);
-    for (position match = script_walk(s, start).first_from(0); match != not_found;) {
+    script_cursor retries(s, retry);
+    for (position match = script_cursor(s, start).from(0); match != not_found;) {
         const position dot = text.find('.', match + 1);
         if (segments_follow(s, text, dot, segments))
             return true;
         // Matches before this dot would only lead to it again.
-        match = retries.first_from(dot);
+        match = retries.from(dot);
     }
     return false;
 }

@@ -51,6 +51,26 @@ private:
 
 // ---- In the script text, once it is final ----
 
+// find_flat in the script text, for starts in any order. Many questions need no search: those that the search for all
+// keywords at once answered, those after a walk of the keyword has listed its matches, and those that the previous
+// answer still answers.
+class script_cursor {
+public:
+    script_cursor(const scan& s, flat_id k);
+
+    position from(position start);
+
+private:
+    position listed_from(position start);
+
+    const scan& s_;
+    flat_id k_;
+    walked_keyword* walked_; // null when too many keywords are walked
+    position asked_ = 0;
+    std::optional<position> match_; // the first at or after asked_
+    std::size_t next_ = not_found;  // in a list: the first entry that may answer; none before it does
+};
+
 // These three remember their answers.
 bool has_flat(const scan& s, flat_ids all);
 bool has_any_flat(const scan& s, flat_ids keywords);

@@ -9,7 +9,8 @@
 namespace talmiron::test {
 namespace {
 
-// Short haystacks take the lead's skips and the fallbacks' ends; long ones the table's lanes and their seams.
+// Short haystacks take the lead's skips and the fallbacks' ends; long ones the table's lanes and their seams, where a
+// later lane may see a needle before an earlier one does.
 TEST(needle_search, agrees_with_one_search_for_each_pair) {
     std::mt19937 random(1);
     workspace space;
@@ -36,10 +37,14 @@ TEST(needle_search, agrees_with_one_search_for_each_pair) {
             haystacks.push_back(
                 sometimes_absent(text = random_text(longest_haystack) + common_start + random_text(longest_haystack)));
 
-        ASSERT_TRUE(find_needles(space.host, needles, haystacks, layout));
+        const bool with_starts = round % 5 != 0;
+        ASSERT_TRUE(with_starts ? find_needle_starts(space.host, needles, haystacks, layout)
+                                : find_needles(space.host, needles, haystacks, layout));
         for (const needle& n : needles) {
             const auto first = std::ranges::find_if(haystacks, [&](string_view h) { return contains(h, n.text); });
             ASSERT_EQ(n.first_haystack, first == haystacks.end() ? not_found : std::size_t(first - haystacks.begin()))
+                << "round " << round;
+            ASSERT_EQ(n.first_start, with_starts && first != haystacks.end() ? find(*first, n.text) : not_found)
                 << "round " << round;
         }
     }
