@@ -137,10 +137,15 @@ public:
         // Each look-up waits for the one before. Lanes that start afresh at each quarter keep several under way at
         // once; each reads on into the next quarter as far as a match that starts in its own can reach. So the first
         // lane to see a node saw its first end: a later lane reaches no end that an earlier one would not.
-        std::array<node_id, lanes> states{};
-        for (position at = 0; at < stride; ++at)
-            for (std::uint32_t lane = 0; lane < lanes; ++lane)
-                states[lane] = advance(states[lane], haystack, lane * stride + at, first_key + lane, look_up);
+        static_assert(lanes == 4, "a variable for each lane's state, which can stay in a register");
+        node_id first = root, second = root, third = root, fourth = root;
+        for (position at = 0; at < stride; ++at) {
+            first = advance(first, haystack, at, first_key, look_up);
+            second = advance(second, haystack, stride + at, first_key + 1, look_up);
+            third = advance(third, haystack, 2 * stride + at, first_key + 2, look_up);
+            fourth = advance(fourth, haystack, 3 * stride + at, first_key + 3, look_up);
+        }
+        std::array<node_id, lanes> states{first, second, third, fourth};
         for (std::uint32_t lane = 0; lane < lanes; ++lane) {
             const position end = lane + 1 == lanes ? haystack.size() : (lane + 1) * stride + longest_;
             for (position at = (lane + 1) * stride; at < end; ++at)
