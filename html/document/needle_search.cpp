@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace talmiron {
 namespace {
@@ -41,12 +42,17 @@ struct entry {
     node_id reached;
 };
 
-// The bytes that some needle holds get a column each, in byte order after column 0, which the others share.
+// A byte that the search passes over as if the haystacks did not hold it, or none.
+using ignored_byte = std::optional<char>;
+
+// The bytes that some needle holds get a column each, in byte order after column 0, which the others share. An ignored
+// byte, which no needle holds, gets the last column, in which each node leads to itself.
 struct byte_columns {
     std::array<std::uint16_t, 256> of{};
     std::uint32_t count = 1;
+    ignored_byte ignored;
 
-    explicit byte_columns(std::span<const entry> entries) {
+    byte_columns(std::span<const entry> entries, ignored_byte passed_over) : ignored(passed_over) {
         std::array<bool, 256> held{};
         for (const entry& e : entries)
             for (const char c : e.text)
@@ -54,7 +60,11 @@ struct byte_columns {
         for (std::size_t byte = 0; byte < held.size(); ++byte)
             if (held[byte])
                 of[byte] = static_cast<std::uint16_t>(count++);
+        if (ignored)
+            of[byte_value(*ignored)] = static_cast<std::uint16_t>(count++);
     }
+
+    bool is_ignored(char c) const { return ignored == c; }
 };
 
 std::size_t common_prefix_length(string_view a, string_view b) {
@@ -97,7 +107,7 @@ public:
           more_children_(reinterpret_cast<std::uint8_t*>(table_ + sizes.table_cells)),
           labels_(reinterpret_cast<char*>(more_children_ + sizes.node_count)), columns_(columns),
           tabled_(sizes.table_cells > 0) {
-        const string_view first = head(sorted.front().text, longest_lead);
+        const string_view first = head(sorted.front().text, columns.ignored ? 0 : longest_lead);
         lead_ = head(first, common_prefix_length(first, sorted.back().text));
         for (const entry& e : sorted)
             longest_ = std::max(longest_, e.text.size());
@@ -125,7 +135,8 @@ public:
         const std::uint32_t first_key = number * lanes;
         mark(root, first_key, 0);
         if (!tabled_) {
-            search(haystack, first_key, [this](node_id state, char c) { return walk(state, c); });
+            search(haystack, first_key,
+                   [this](node_id state, char c) { return columns_.is_ignored(c) ? state : walk(state, c); });
             return;
         }
         const auto look_up = [this](node_id state, char c) { return this->look_up(state, c); };
@@ -135,8 +146,9 @@ public:
             return;
         }
         // Each look-up waits for the one before. Lanes that start afresh at each quarter keep several under way at
-        // once; each reads on into the next quarter as far as a match that starts in its own can reach. So the first
-        // lane to see a node saw its first end: a later lane reaches no end that an earlier one would not.
+        // once; each reads on into the next quarter as far as a match that starts in its own can reach, which is as
+        // many bytes as the longest needle besides those ignored. So the first lane to see a node saw its first end: a
+        // later lane reaches no end that an earlier one would not.
         static_assert(lanes == 4, "a variable for each lane's state, which can stay in a register");
         node_id first = root, second = root, third = root, fourth = root;
         for (position at = 0; at < stride; ++at) {
@@ -147,9 +159,12 @@ public:
         }
         std::array<node_id, lanes> states{first, second, third, fourth};
         for (std::uint32_t lane = 0; lane < lanes; ++lane) {
-            const position end = lane + 1 == lanes ? haystack.size() : (lane + 1) * stride + longest_;
-            for (position at = (lane + 1) * stride; at < end; ++at)
+            const std::size_t reach = lane + 1 == lanes ? haystack.size() : longest_;
+            std::size_t taken = 0;
+            for (position at = (lane + 1) * stride; at < haystack.size() && taken < reach; ++at) {
+                taken += columns_.is_ignored(haystack[at]) ? 0 : 1;
                 states[lane] = advance(states[lane], haystack, at, first_key + lane, look_up);
+            }
         }
     }
 
@@ -249,6 +264,8 @@ private:
             if (has_children(id))
                 for (node_id child = first_child_[id]; child <= first_child_[id] + more_children_[id]; ++child)
                     row[columns_.of[byte_value(labels_[child])]] = static_cast<table_cell>(child);
+            if (columns_.ignored)
+                row[width - 1] = static_cast<table_cell>(id);
         }
     }
 
@@ -277,15 +294,23 @@ private:
     std::size_t longest_ = 0;
 };
 
+// How a search goes, besides its needles and haystacks.
+struct search_settings {
+    needle_layout choice;
+    bool with_starts;
+    ignored_byte ignored;
+};
+
 bool find_entries(host_link& host, std::span<entry> entries, std::span<const string_view> haystacks,
-                  needle_layout choice, bool with_starts) {
+                  const search_settings& settings) {
+    const auto [choice, with_starts, ignored] = settings;
     std::ranges::sort(entries, {}, &entry::text);
     const std::uint64_t wanted_nodes = count_nodes(entries);
     if (wanted_nodes > most_nodes) {
         host.status = TALMIRON_OUT_OF_MEMORY;
         return false;
     }
-    const byte_columns columns(entries);
+    const byte_columns columns(entries, ignored);
     std::uint64_t haystack_bytes = 0;
     for (const string_view haystack : haystacks)
         haystack_bytes += haystack.size();
@@ -312,7 +337,7 @@ bool find_entries(host_link& host, std::span<entry> entries, std::span<const str
 }
 
 bool search_for_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
-                        needle_layout choice, bool with_starts) {
+                        const search_settings& settings) {
     for (needle& wanted : needles)
         wanted.first_haystack = wanted.first_start = not_found;
     if (haystacks.size() > most_haystacks) {
@@ -323,7 +348,10 @@ bool search_for_needles(host_link& host, std::span<needle> needles, std::span<co
     std::size_t longest_haystack = 0;
     for (const string_view haystack : haystacks)
         longest_haystack = std::max(longest_haystack, haystack.size());
-    const auto may_occur = [&](const needle& n) { return present(n.text) && n.text.size() <= longest_haystack; };
+    const auto may_occur = [&](const needle& n) {
+        return present(n.text) && n.text.size() <= longest_haystack &&
+               !(settings.ignored && contains(n.text, {&*settings.ignored, 1}));
+    };
     const auto count = static_cast<std::size_t>(std::ranges::count_if(needles, may_occur));
     if (count == 0)
         return true;
@@ -336,19 +364,24 @@ bool search_for_needles(host_link& host, std::span<needle> needles, std::span<co
     for (needle& wanted : needles)
         if (may_occur(wanted))
             std::construct_at(next++, entry{wanted.text, &wanted, root});
-    return find_entries(host, {entries, count}, haystacks, choice, with_starts);
+    return find_entries(host, {entries, count}, haystacks, settings);
 }
 
 } // namespace
 
 bool find_needles(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
                   needle_layout choice) {
-    return search_for_needles(host, needles, haystacks, choice, false);
+    return search_for_needles(host, needles, haystacks, {choice, false, std::nullopt});
 }
 
 bool find_needle_starts(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
                         needle_layout choice) {
-    return search_for_needles(host, needles, haystacks, choice, true);
+    return search_for_needles(host, needles, haystacks, {choice, true, std::nullopt});
+}
+
+bool find_needles_ignoring(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                           char ignored, needle_layout choice) {
+    return search_for_needles(host, needles, haystacks, {choice, false, ignored});
 }
 
 } // namespace talmiron

@@ -29,5 +29,8 @@ bool find_needles(host_link& host, std::span<needle> needles, std::span<const st
 // The same, and where each first match starts, for a position more of memory for each byte of the needles.
 bool find_needle_starts(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
                         needle_layout choice = needle_layout::chosen);
+// As if the haystacks did not hold the byte `ignored`: a needle that holds it is found nowhere.
+bool find_needles_ignoring(host_link& host, std::span<needle> needles, std::span<const string_view> haystacks,
+                           char ignored, needle_layout choice = needle_layout::chosen);
 
 } // namespace talmiron

@@ -240,14 +240,17 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
 }
 
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords) {
-    const string_view text = s.doc.script_text;
-    const temporary_block block(s.host, text.size() + 1);
+    const temporary_block block(s.host, keywords.size() * sizeof(needle));
     if (!block.bytes())
         return false;
-    std::ranges::copy(text, block.bytes());
-    text_buffer copy{block.bytes(), text.size()};
-    htmlh_remove_spaces(copy);
-    return contains_any(s, copy, keywords);
+    const std::span needles(reinterpret_cast<needle*>(block.bytes()), keywords.size());
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        std::construct_at(&needles[i], needle{flat_text(s.engine, keywords[i])});
+    // Even an absent script text has a copy without spaces, which is empty.
+    const string_view text = present(s.doc.script_text) ? string_view(s.doc.script_text) : string_view("");
+    const string_view texts[] = {text};
+    return find_needles_ignoring(s.host, needles, texts, ' ') &&
+           std::ranges::any_of(needles, [](const needle& n) { return n.first_haystack != not_found; });
 }
 
 } // namespace talmiron

@@ -83,7 +83,8 @@ bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t rea
 // next dots begins with the next segment. Only the first match is one of `start`; the later ones are of `retry`.
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments);
 
-// Searches a temporary copy of the script text that has no spaces. False when the host has no room for it.
+// As if the script text had no spaces, which one pass for all the keywords passes over. False when the host has no room
+// for the search.
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords);
 
 } // namespace talmiron

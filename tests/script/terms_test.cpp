@@ -178,7 +178,7 @@ TEST(flat_terms, walks_asked_again_answer_like_plain_searches) {
     }
 }
 
-TEST(flat_terms, the_copy_without_spaces_is_given_back_and_may_be_refused) {
+TEST(flat_terms, the_search_without_spaces_gives_its_memory_back_and_may_be_refused) {
     const std::string script = flat({30}).insert(2, " ");
     prepared p(in_page(script));
     const std::size_t blocks = p.session.seen.blocks_held;
