@@ -45,8 +45,8 @@ position spaced_segment(const scan& s, position from, std::size_t nearest, std::
 
 // A dotted chain whose dots keep known distances. Those bound the work for each match.
 bool has_spaced_chain(const scan& s) {
-    script_cursor matches(s, 378);
-    for (position match = matches.from(0); match != not_found; match = matches.from(match + 1)) {
+    const string_view text = script_text(s);
+    for (position match = find_flat(s, text, 378); match != not_found; match = find_flat(s, text, 378, match + 1)) {
         const position dot = spaced_segment(s, match, 16, 24, 383);
         if (dot != not_found && spaced_segment(s, dot, 81, 94, 382) != not_found)
             return true;

@@ -86,10 +86,13 @@ enum class remembered : std::uint8_t { unknown, yes, no };
 // A flat keyword whose matches in the final script text some terms walk through, one search for each match.
 struct walked_keyword {
     flat_id keyword;
+    bool answered;
+    position asked, match;        // the previous question and its answer, once answered
+    std::uint64_t bytes_searched; // by its walks so far
     bool listed;
     bool refused;                     // has too many matches to list, or memory was refused
-    std::uint64_t bytes_searched;     // by its walks so far
     std::span<const position> starts; // every match once listed, overlapping ones too
+    std::size_t last_answer;          // in the list
 };
 
 struct html_tree {
@@ -107,6 +110,7 @@ struct html_tree {
     script_record* script_list; // handlers and script URLs as they were met, then the script elements
     style_record* style_list;   // attributes, then the style elements
     text_buffer script_text;    // all of script_list joined, absent when empty; the script analysis rewrites it
+    bool script_text_final;     // once the script analysis has prepared it, which it then leaves alone
     text_buffer style_text;
     std::uint32_t node_count;
     std::uint32_t script_count;

@@ -11,8 +11,7 @@ namespace {
 bool has_number_above(const scan& s, flat_id k, std::int32_t limit) {
     const string_view text = script_text(s);
     const std::size_t length = flat_text(s.engine, k).size();
-    script_cursor matches(s, k);
-    for (position at = matches.from(0); at != not_found; at = matches.from(at + length)) {
+    for (position at = find_flat(s, text, k); at != not_found; at = find_flat(s, text, k, at + length)) {
         const bool ends_a_name = at > 0 && (is_lower(text[at - 1]) || text[at - 1] == '_');
         if (!ends_a_name && leading_number(tail(text, at + length)) > limit)
             return true;

@@ -1,5 +1,5 @@
 // Rules that look for flat keywords in order, or in the text without its spaces. A walk tries every match of its first
-// keyword; cursors keep each of the others to one pass over the text at most.
+// keyword; cursors keep each of the others to one pass over the text.
 #include "script/rules/groups.h"
 
 #include "script/terms/terms.h"
@@ -8,8 +8,8 @@ namespace talmiron {
 namespace {
 
 // The match of the first cursor that still has one, even if a later cursor's is nearer.
-position preferred_match(std::span<script_cursor> cursors, position start) {
-    for (script_cursor& cursor : cursors)
+position preferred_match(std::span<flat_cursor> cursors, position start) {
+    for (flat_cursor& cursor : cursors)
         if (const position match = cursor.from(start); match != not_found)
             return match;
     return not_found;
@@ -20,15 +20,14 @@ bool has_double_colon_beyond_a_target(const scan& s) {
     constexpr std::size_t target_room = 29; // one byte more than the longest target
 
     const string_view text = script_text(s);
-    script_cursor starts(s, 17);
-    position at = starts.from(0);
+    position at = find_flat(s, text, 17);
     const position last_colons = at == not_found ? not_found : text.rfind("::");
     if (last_colons == not_found)
         return false;
 
-    script_cursor companion(s, 338);
-    script_cursor targets[] = {{s, 18}, {s, 339}, {s, 19}, {s, 20}, {s, 21}};
-    for (; at != not_found && companion.from(at) != not_found; at = starts.from(at + 1)) {
+    flat_cursor companion(s, text, 338);
+    flat_cursor targets[] = {{s, text, 18}, {s, text, 339}, {s, text, 19}, {s, text, 20}, {s, text, 21}};
+    for (; at != not_found && companion.from(at) != not_found; at = find_flat(s, text, 17, at + 1)) {
         const position target = preferred_match(targets, at);
         if (target != not_found && target + target_room <= last_colons)
             return true;
@@ -40,11 +39,11 @@ bool has_double_colon_beyond_a_target(const scan& s) {
 // that lies outside 'A' to 0x7F.
 bool has_chain_that_ends_a_word(const scan& s) {
     const string_view text = script_text(s);
-    script_cursor starts(s, 26);
-    script_cursor companion(s, 27);
-    script_cursor middle(s, 28);
-    script_cursor end(s, 340);
-    for (position at = starts.from(0); at != not_found && companion.from(at) != not_found; at = starts.from(at + 1)) {
+    flat_cursor companion(s, text, 27);
+    flat_cursor middle(s, text, 28);
+    flat_cursor end(s, text, 340);
+    for (position at = find_flat(s, text, 26); at != not_found && companion.from(at) != not_found;
+         at = find_flat(s, text, 26, at + 1)) {
         const position last = end.from(middle.from(at));
         if (last == not_found)
             return false;

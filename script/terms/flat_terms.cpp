@@ -10,6 +10,17 @@ namespace {
 // script can have hundreds searched; beyond this many bytes, one slower pass for all keywords is the cheaper way.
 constexpr std::uint64_t most_bytes_searched_singly = 8 << 20;
 
+// The search itself, which knows nothing of the script.
+position search_flat(const scan& s, string_view text, flat_id k, position from) {
+    const position offset = flex_search(*s.engine.keywords.flex, tail(text, from), k);
+    return offset == not_found ? not_found : from + offset;
+}
+
+bool is_final_script(const scan& s, string_view text) {
+    const text_buffer& script = s.doc.script_text;
+    return s.doc.script_text_final && text.data() == script.data && text.size() == script.size;
+}
+
 // Remembers nothing when there is no memory for it.
 void search_script_for_all(const scan& s) {
     const std::span keywords = make_array<needle>(s.pool, flat_keyword_count);
@@ -70,8 +81,8 @@ void list_matches(const scan& s, walked_keyword& walked) {
     std::size_t count = 0;
     std::size_t room = 0;
     bool complete = true;
-    for (position at = find_flat(s, text, walked.keyword); at != not_found && complete;
-         at = find_flat(s, text, walked.keyword, at + 1)) {
+    for (position at = search_flat(s, text, walked.keyword, 0); at != not_found && complete;
+         at = search_flat(s, text, walked.keyword, at + 1)) {
         if (count == room) {
             room = room == 0 ? first_list_room : 2 * room;
             auto* const larger = room <= most_listed_matches
@@ -108,45 +119,53 @@ bool segments_follow(const scan& s, string_view text, position dot, flat_ids seg
     return true;
 }
 
-} // namespace
+// Walks go forwards, so the answer is mostly the entry of the previous answer or the one after it.
+position listed_from(walked_keyword& walked, position from) {
+    const std::span starts = walked.starts;
+    const auto answers = [&](std::size_t i) {
+        return i < starts.size() && starts[i] >= from && (i == 0 || starts[i - 1] < from);
+    };
+    std::size_t next = walked.last_answer;
+    if (!answers(next) && !answers(++next))
+        next = static_cast<std::size_t>(std::ranges::lower_bound(starts, from) - starts.begin());
+    walked.last_answer = next;
+    return next < starts.size() ? starts[next] : not_found;
+}
 
-script_cursor::script_cursor(const scan& s, flat_id k) : s_(s), k_(k), walked_(walk_record(s, k)) {}
-
-position script_cursor::from(position start) {
-    if (const needle* const all = s_.doc.flat_keyword_matches) {
-        const position first = all[k_].first_start;
-        if (first == not_found || start <= first)
+// What the search for all keywords found answers questions up to each first match; after that, the listed matches
+// or the previous answer, if there are, and otherwise a search, which counts towards the budget of both.
+position find_in_script(const scan& s, flat_id k, position from) {
+    if (const needle* const all = s.doc.flat_keyword_matches) {
+        const position first = all[k].first_start;
+        if (first == not_found || from <= first)
             return first;
     }
-    if (walked_ && walked_->listed)
-        return listed_from(start);
-    if (match_ && start <= *match_ && start >= asked_)
-        return *match_;
+    walked_keyword* const walked = walk_record(s, k);
+    if (walked && walked->listed)
+        return listed_from(*walked, from);
+    if (walked && walked->answered && walked->asked <= from && from <= walked->match)
+        return walked->match;
 
-    const string_view text = s_.doc.script_text;
-    asked_ = start;
-    match_ = find_flat(s_, text, k_, start);
-    if (start < text.size()) {
-        const std::uint64_t searched = (*match_ == not_found ? text.size() : *match_ + 1) - start;
-        count_single_search(s_, searched);
-        if (walked_ && !walked_->refused && (walked_->bytes_searched += searched) > passes_before_listing * text.size())
-            list_matches(s_, *walked_);
+    const string_view text = s.doc.script_text;
+    const position match = search_flat(s, text, k, from);
+    if (walked) {
+        walked->answered = true;
+        walked->asked = from;
+        walked->match = match;
     }
-    return *match_;
+    if (from < text.size()) {
+        const std::uint64_t searched = (match == not_found ? text.size() : match + 1) - from;
+        count_single_search(s, searched);
+        if (walked && !walked->refused && (walked->bytes_searched += searched) > passes_before_listing * text.size())
+            list_matches(s, *walked);
+    }
+    return match;
 }
 
-position script_cursor::listed_from(position start) {
-    const std::span starts = walked_->starts;
-    if (next_ > starts.size() || (next_ > 0 && starts[next_ - 1] >= start))
-        next_ = static_cast<std::size_t>(std::ranges::lower_bound(starts, start) - starts.begin());
-    while (next_ < starts.size() && starts[next_] < start)
-        ++next_;
-    return next_ < starts.size() ? starts[next_] : not_found;
-}
+} // namespace
 
 position find_flat(const scan& s, string_view text, flat_id k, position from) {
-    const position offset = flex_search(*s.engine.keywords.flex, tail(text, from), k);
-    return offset == not_found ? not_found : from + offset;
+    return is_final_script(s, text) ? find_in_script(s, k, from) : search_flat(s, text, k, from);
 }
 
 bool contains_all(const scan& s, string_view text, flat_ids keywords) {
@@ -212,29 +231,27 @@ bool lacks_flat(const scan& s, flat_ids all) {
 }
 
 bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t reach) {
-    script_cursor firsts(s, first);
-    script_cursor seconds(s, second);
-    for (position at = firsts.from(0); at != not_found;) {
-        const position partner = seconds.from(at);
+    const string_view text = s.doc.script_text;
+    for (position at = find_flat(s, text, first); at != not_found;) {
+        const position partner = find_flat(s, text, second, at);
         if (partner == not_found)
             return false;
         if (partner - at <= reach)
             return true;
         // Earlier matches would only find the same partner, too far away.
-        at = firsts.from(partner - reach);
+        at = find_flat(s, text, first, partner - reach);
     }
     return false;
 }
 
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
     const string_view text = s.doc.script_text;
-    script_cursor retries(s, retry);
-    for (position match = script_cursor(s, start).from(0); match != not_found;) {
+    for (position match = find_flat(s, text, start); match != not_found;) {
         const position dot = text.find('.', match + 1);
         if (segments_follow(s, text, dot, segments))
             return true;
         // Matches before this dot would only lead to it again.
-        match = retries.from(dot);
+        match = find_flat(s, text, retry, dot);
     }
     return false;
 }

@@ -8,7 +8,8 @@ namespace talmiron {
 
 // ---- In any text ----
 
-// The first match at or after `from`; a `from` of not_found finds nothing.
+// The first match at or after `from`; a `from` of not_found finds nothing. In the final script text, what earlier
+// searches found answers many questions without a search.
 position find_flat(const scan& s, string_view text, flat_id k, position from = 0);
 
 // The first match after the start of the previous one. A miss carries on, so a chain is checked once, at its end.
@@ -50,26 +51,6 @@ private:
 };
 
 // ---- In the script text, once it is final ----
-
-// find_flat in the script text, for starts in any order. Many questions need no search: those that the search for all
-// keywords at once answered, those after a walk of the keyword has listed its matches, and those that the previous
-// answer still answers.
-class script_cursor {
-public:
-    script_cursor(const scan& s, flat_id k);
-
-    position from(position start);
-
-private:
-    position listed_from(position start);
-
-    const scan& s_;
-    flat_id k_;
-    walked_keyword* walked_; // null when too many keywords are walked
-    position asked_ = 0;
-    std::optional<position> match_; // the first at or after asked_
-    std::size_t next_ = not_found;  // in a list: the first entry that may answer; none before it does
-};
 
 // These three remember their answers.
 bool has_flat(const scan& s, flat_ids all);

@@ -126,6 +126,11 @@ TEST(flat_terms, a_long_script_that_is_asked_for_many_keywords_gets_the_same_ans
         for (flat_id k = 0; k < 700; k += 2)
             EXPECT_EQ(has_flat(p.s, {k}), k == 30 || k == 338 || k == 600) << k;
         EXPECT_EQ(p.host.status, refused != 0 ? TALMIRON_OUT_OF_MEMORY : TALMIRON_OK);
+        // Where each keyword first starts comes with the answers for all.
+        const std::string text(script_text(p.s));
+        for (const flat_id k : std::initializer_list<flat_id>{30, 31, 338, 600})
+            for (const position from : {position{0}, position{1}, text.size() - 3})
+                EXPECT_EQ(find_flat(p.s, script_text(p.s), k, from), text.find(flat({k}), from)) << k << ' ' << from;
     }
 }
 
@@ -143,9 +148,12 @@ TEST(flat_terms, a_dotted_chain_needs_its_segments_at_consecutive_dots) {
         EXPECT_EQ(has_dotted_chain(prepared(in_page(script)).s, 30, 31, {378, 382}), holds) << head(script, 80);
 }
 
-// A walk lists a keyword's matches once it has searched more than the whole text, so the later rounds ask the list.
-TEST(flat_terms, walks_asked_again_answer_like_plain_searches) {
+// Searches of the final script remember their previous answers, and list a keyword's matches once they have searched
+// more than the whole text, so the later rounds and the questions in no order ask what the earlier ones left.
+TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
+    const flat_id keywords[] = {30, 31, 378, 382};
     const std::string tokens[] = {flat({30}), flat({31}), flat({378}), flat({382}), ".", "--"};
+    std::mt19937 random(1);
     const auto scripts = text_samples::random_texts({tokens[0], tokens[1], tokens[2], tokens[3], tokens[4], tokens[5]});
     for (const std::string& script : std::span(scripts).first(400)) {
         const prepared p(in_page(script));
@@ -174,6 +182,12 @@ TEST(flat_terms, walks_asked_again_answer_like_plain_searches) {
             for (const std::size_t reach : {std::size_t{0}, std::size_t{7}, std::size_t{40}, SIZE_MAX})
                 ASSERT_EQ(has_flat_pair(p.s, 30, 31, reach), pair_within(reach)) << text << ' ' << reach;
             ASSERT_EQ(has_dotted_chain(p.s, 30, 31, {378, 382}), chain) << text;
+        }
+        for (int question = 0; question < 40; ++question) {
+            const std::size_t which = random() % 4;
+            const position from = random() % 16 == 0 ? not_found : random() % (text.size() + 2);
+            ASSERT_EQ(find_flat(p.s, script_text(p.s), keywords[which], from), text.find(tokens[which], from))
+                << text << ' ' << which << ' ' << from;
         }
     }
 }
