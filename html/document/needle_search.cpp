@@ -42,6 +42,13 @@ struct entry {
     node_id reached;
 };
 
+// What a step and a mark read of a node, side by side: in a large trie, each line of memory costs a miss.
+struct node {
+    node_id first_child;      // root when there is none
+    node_id fallback;         // the longest proper suffix that is in the trie too
+    std::uint32_t first_seen; // lanes times the haystack's number, plus the lane; unseen at first
+};
+
 // A byte that the search passes over as if the haystacks did not hold it, or none.
 using ignored_byte = std::optional<char>;
 
@@ -88,8 +95,7 @@ struct block_layout {
     bool with_ends;
 
     std::size_t bytes() const {
-        return node_count * ((with_ends ? sizeof(position) : 0) + 3 * sizeof(node_id) + 2) +
-               table_cells * sizeof(table_cell);
+        return node_count * ((with_ends ? sizeof(position) : 0) + sizeof(node) + 2) + table_cells * sizeof(table_cell);
     }
 };
 
@@ -100,10 +106,8 @@ public:
     // Leaves the entries in another order, each with the node at which it ends.
     automaton(char* memory, const block_layout& sizes, const byte_columns& columns, std::span<entry> sorted)
         : first_ends_(sizes.with_ends ? reinterpret_cast<position*>(memory) : nullptr),
-          first_child_(
-              reinterpret_cast<node_id*>(memory + (sizes.with_ends ? sizes.node_count * sizeof(position) : 0))),
-          fallback_(first_child_ + sizes.node_count), first_seen_(fallback_ + sizes.node_count),
-          table_(reinterpret_cast<table_cell*>(first_seen_ + sizes.node_count)),
+          nodes_(reinterpret_cast<node*>(memory + (sizes.with_ends ? sizes.node_count * sizeof(position) : 0))),
+          table_(reinterpret_cast<table_cell*>(nodes_ + sizes.node_count)),
           more_children_(reinterpret_cast<std::uint8_t*>(table_ + sizes.table_cells)),
           labels_(reinterpret_cast<char*>(more_children_ + sizes.node_count)), columns_(columns),
           tabled_(sizes.table_cells > 0) {
@@ -169,7 +173,7 @@ public:
     }
 
     std::size_t first_haystack(node_id id) const {
-        return first_seen_[id] == unseen ? not_found : first_seen_[id] / lanes;
+        return nodes_[id].first_seen == unseen ? not_found : nodes_[id].first_seen / lanes;
     }
 
     // Where the first match in that haystack ends, one past its last byte; only when the ends are kept.
@@ -192,20 +196,20 @@ private:
     template <class Step>
     node_id advance(node_id state, string_view haystack, position at, std::uint32_t key, Step step) {
         state = step(state, haystack[at]);
-        if (first_seen_[state] > key)
+        if (nodes_[state].first_seen > key)
             mark(state, key, at + 1);
         return state;
     }
 
     void add_node(node_id fallback, char label) {
-        first_child_[newest_] = root;
-        fallback_[newest_] = fallback;
-        first_seen_[newest_] = unseen;
+        nodes_[newest_].first_child = root;
+        nodes_[newest_].fallback = fallback;
+        nodes_[newest_].first_seen = unseen;
         more_children_[newest_] = 0;
         labels_[newest_] = label;
     }
 
-    bool has_children(node_id id) const { return first_child_[id] != root; }
+    bool has_children(node_id id) const { return nodes_[id].first_child != root; }
 
     // Sorted needles ask for the same child one after the other, so it is either the newest node or a new one.
     node_id child_for(node_id parent, char label) {
@@ -213,19 +217,19 @@ private:
             return newest_;
 
         ++newest_;
-        add_node(parent == root ? root : walk(fallback_[parent], label), label);
+        add_node(parent == root ? root : walk(nodes_[parent].fallback, label), label);
         // A node's children have distinct labels, so there are at most 256 and the count less one fits a byte.
         if (has_children(parent))
             ++more_children_[parent];
         else
-            first_child_[parent] = newest_;
+            nodes_[parent].first_child = newest_;
         if (parent == root)
             children_of_root_[byte_value(label)] = newest_;
         return newest_;
     }
 
     node_id walk(node_id state, char c) const {
-        for (; state != root; state = fallback_[state]) {
+        for (; state != root; state = nodes_[state].fallback) {
             const node_id child = child_of(state, c);
             if (child != root)
                 return child;
@@ -238,7 +242,7 @@ private:
         constexpr std::uint32_t few_children = 16;
         if (!has_children(parent))
             return root;
-        const node_id first = first_child_[parent];
+        const node_id first = nodes_[parent].first_child;
         const std::uint32_t count = more_children_[parent] + 1U;
         const char* const labels = labels_ + first;
         if (count > few_children) {
@@ -260,9 +264,10 @@ private:
         for (node_id id = 0; id <= newest_; ++id) {
             table_cell* const row = table_ + std::size_t{id} * width;
             if (id != root)
-                std::copy_n(table_ + std::size_t{fallback_[id]} * width, width, row);
+                std::copy_n(table_ + std::size_t{nodes_[id].fallback} * width, width, row);
             if (has_children(id))
-                for (node_id child = first_child_[id]; child <= first_child_[id] + more_children_[id]; ++child)
+                for (node_id child = nodes_[id].first_child; child <= nodes_[id].first_child + more_children_[id];
+                     ++child)
                     row[columns_.of[byte_value(labels_[child])]] = static_cast<table_cell>(child);
             if (columns_.ignored)
                 row[width - 1] = static_cast<table_cell>(id);
@@ -272,18 +277,16 @@ private:
     // A node is marked with the smallest key of the lanes that reached it, and the suffixes of a marked node carry a
     // key no larger; so all calls together visit each node at most once for each lane.
     void mark(node_id state, std::uint32_t key, position end) {
-        for (; first_seen_[state] > key; state = fallback_[state]) {
-            first_seen_[state] = key;
+        for (; nodes_[state].first_seen > key; state = nodes_[state].fallback) {
+            nodes_[state].first_seen = key;
             if (first_ends_)
                 first_ends_[state] = end;
         }
     }
 
-    position* first_ends_;      // null unless the ends are kept
-    node_id* first_child_;      // root when there is none
-    node_id* fallback_;         // the longest proper suffix that is in the trie too
-    std::uint32_t* first_seen_; // lanes times the haystack's number, plus the lane; unseen at first
-    table_cell* table_;         // a row for each node, a cell for each column; empty when the steps walk
+    position* first_ends_; // null unless the ends are kept
+    node* nodes_;
+    table_cell* table_; // a row for each node, a cell for each column; empty when the steps walk
     std::uint8_t* more_children_;
     char* labels_; // the last byte of each node's text
     const byte_columns& columns_;
