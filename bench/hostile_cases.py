@@ -231,6 +231,21 @@ def element_cases(words):
             pass
 
 
+def spaced_cases(words):
+    """The search that passes over spaces, in scripts that are mostly spaces, with the rules that call it let in."""
+    gates = words.known([("tree", number) for number in (10, 31, 79)])
+    wanted = words.known([("flat", number) for number in (9, 10, 11, 12, 16)])
+    if len(gates) < 3 or not wanted:
+        return
+    start = SCRIPT + words.spell(gates)
+    # Each keyword without its last byte, and with a space after each of the others.
+    spread = [" ".join(words.texts[keyword][:-1]) + " " for keyword in wanted]
+    yield Case("spaces: the keywords that are searched without them, spread out", start, shuffled(spread + [" " * 64]))
+    # A run of spaces carries a search that has begun a match as far as the run goes.
+    yield Case("spaces: runs after each keyword's first byte", start,
+               "".join(words.texts[keyword][0] + " " * 4000 for keyword in wanted))
+
+
 def large_sketches(words):
     """The rules whose keywords have texts, and which a large object can meet."""
     return [sketch for sketch in read_sketches() if words.known(sketch.wanted) == sketch.wanted
@@ -303,8 +318,8 @@ def open_gate_cases(words):
 
 def main(data_folder, pattern=""):
     words, output = Keywords(data_folder), sys.stdout.buffer
-    for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases, walk_cases,
-                  open_gate_cases):
+    for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases, spaced_cases,
+                  walk_cases, open_gate_cases):
         for case in cases(words):
             if re.search(pattern, case.name):
                 spelled = case.spell()

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/words.h"
+
 namespace talmiron {
 namespace {
 
@@ -150,9 +152,10 @@ public:
             return;
         }
         // Each look-up waits for the one before. Lanes that start afresh at each quarter keep several under way at
-        // once; each reads on into the next quarter as far as a match that starts in its own can reach, which is as
-        // many bytes as the longest needle besides those ignored. So the first lane to see a node saw its first end: a
-        // later lane reaches no end that an earlier one would not.
+        // once. Each reads on into the next quarter while a match that began in its own may be under way: until it is
+        // back at the root, or has read as many bytes besides ignored ones as the longest needle has. As each reads
+        // its bytes in order, the first lane to see a node saw its first end: a later lane reaches no end that an
+        // earlier one would not.
         static_assert(lanes == 4, "a variable for each lane's state, which can stay in a register");
         node_id first = root, second = root, third = root, fourth = root;
         for (position at = 0; at < stride; ++at) {
@@ -161,13 +164,20 @@ public:
             third = advance(third, haystack, 2 * stride + at, first_key + 2, look_up);
             fourth = advance(fourth, haystack, 3 * stride + at, first_key + 3, look_up);
         }
-        std::array<node_id, lanes> states{first, second, third, fourth};
-        for (std::uint32_t lane = 0; lane < lanes; ++lane) {
-            const std::size_t reach = lane + 1 == lanes ? haystack.size() : longest_;
+        for (position at = lanes * stride; at < haystack.size(); ++at)
+            fourth = advance(fourth, haystack, at, first_key + 3, look_up);
+        const node_id unfinished[] = {first, second, third};
+        for (std::uint32_t lane = 0; lane + 1 < lanes; ++lane) {
+            node_id state = unfinished[lane];
             std::size_t taken = 0;
-            for (position at = (lane + 1) * stride; at < haystack.size() && taken < reach; ++at) {
-                taken += columns_.is_ignored(haystack[at]) ? 0 : 1;
-                states[lane] = advance(states[lane], haystack, at, first_key + lane, look_up);
+            for (position at = (lane + 1) * stride; at < haystack.size() && taken < longest_ && state != root; ++at) {
+                // The ignored byte leaves the state as it is, and a run of it would carry the lane to the end.
+                if (columns_.is_ignored(haystack[at])) {
+                    at = end_of_run(haystack, at) - 1;
+                    continue;
+                }
+                ++taken;
+                state = advance(state, haystack, at, first_key + lane, look_up);
             }
         }
     }
@@ -191,6 +201,16 @@ private:
             }
             state = advance(state, haystack, at, key, step);
         }
+    }
+
+    // Where the run of the ignored byte that starts at `at` ends.
+    position end_of_run(string_view haystack, position at) const {
+        const word run = repeated(*columns_.ignored);
+        while (at + word_size <= haystack.size() && load_word(haystack.data() + at) == run)
+            at += word_size;
+        while (at < haystack.size() && columns_.is_ignored(haystack[at]))
+            ++at;
+        return at;
     }
 
     template <class Step>
