@@ -275,6 +275,17 @@ def walk_cases(words):
             yield Case(f"walk: {sketch.name}, all but the last repeated", opening, words.spell(sketch.wanted[:-1]),
                        "_" * 3000 + everything, origin)
 
+    # The flat keyword that most walks start from, in six snippets at once, with all those walks let in and all else
+    # that they want at the end: every walk goes through as many matches as a script can hold.
+    sketches = [sketch for sketch in large_sketches(words) if sketch.starts]
+    walked = Counter(start for sketch in sketches for start in dict.fromkeys(sketch.starts) if start[0] == "flat")
+    for start, _ in walked.most_common(1):
+        wanted = [keyword for sketch in sketches if start in sketch.starts for keyword in sketch.wanted]
+        gates = bare(words.spell(dict.fromkeys(only("tree", wanted))))
+        rest = bare(words.spell(dict.fromkeys(only("flat", wanted))))
+        yield Case(f"walk: flat {start[1]} throughout, sixfold", SCRIPT + gates + EVERY_ROUND + SIXFOLD,
+                   bare(words.texts[start]), f">{rest}")
+
 
 def compatible_rules(sketches):
     """Many rules that can all get as far as their searches of the text, the busiest first."""

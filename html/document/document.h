@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -83,6 +85,9 @@ enum content_flag : std::uint32_t {
 
 enum class remembered : std::uint8_t { unknown, yes, no };
 
+// Four bytes are enough for any script that a document holds, and let a list hold twice as many.
+using listed_position = std::uint32_t;
+
 // A flat keyword whose matches in the final script text some terms walk through, one search for each match.
 struct walked_keyword {
     flat_id keyword;
@@ -90,9 +95,42 @@ struct walked_keyword {
     position asked, match;        // the previous question and its answer, once answered
     std::uint64_t bytes_searched; // by its walks so far
     bool listed;
-    bool refused;                     // has too many matches to list, or memory was refused
-    std::span<const position> starts; // every match once listed, overlapping ones too
-    std::size_t last_answer;          // in the list
+    bool refused;                            // has too many matches to list, or memory was refused
+    std::span<const listed_position> starts; // every match once listed, overlapping ones too
+    std::size_t last_answer;                 // in the list
+};
+
+// Positions in a text, as a bit for each of its bytes.
+struct dot_set {
+    std::span<const std::uint8_t> bits;
+
+    bool contains(std::size_t at) const { return at / 8 < bits.size() && (bits[at / 8] >> (at % 8) & 1U) != 0; }
+
+    // Whether the test holds for some position, which it is given in order; eight bytes of bits at a time pass over
+    // the stretches without any.
+    template <class Test>
+    bool any(Test holds) const {
+        for (std::size_t at = 0; at < bits.size(); ++at) {
+            if (at + sizeof(std::uint64_t) <= bits.size()) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bits.data() + at, sizeof word);
+                if (word == 0) {
+                    at += sizeof word - 1;
+                    continue;
+                }
+            }
+            for (unsigned byte = bits[at]; byte != 0; byte &= byte - 1)
+                if (holds(at * 8 + static_cast<unsigned>(std::countr_zero(byte))))
+                    return true;
+        }
+        return false;
+    }
+};
+
+// The dots that a walk through dotted chains visits in the final script text, which its two keywords alone decide.
+struct walked_chain {
+    flat_id start, retry;
+    dot_set dots;
 };
 
 struct html_tree {
@@ -140,9 +178,13 @@ struct html_tree {
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
     std::uint64_t script_bytes_searched; // to find those answers
     const needle* flat_keyword_matches;  // by flat_id, once all were searched at once; null before
-    // The rules walk the matches of a few keywords, some more than once. A keyword beyond these is searched afresh.
-    std::array<walked_keyword, 8> walked_keywords;
+    // The rules search many keywords, and walk the matches of a few of them more than once.
+    std::array<walked_keyword, 16> walked_keywords;
     std::uint32_t walked_keyword_count;
+    // The walks through dotted chains that went through the whole script text.
+    std::array<walked_chain, 4> walked_chains;
+    std::uint32_t walked_chain_count;
+    std::size_t matches_listed; // by all of them
 };
 
 inline bool is_whitelisted(const html_tree& doc) {
