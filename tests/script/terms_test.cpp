@@ -192,6 +192,56 @@ TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
     }
 }
 
+// Long walks through dotted chains leave the dots they went past to the next walks, which look for their chains from
+// the second segment's matches where that begins with a dot, and give up at once where a segment is nowhere.
+TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) {
+    const std::vector<flat_id> ids = {30, 31, 378, 382};
+    const auto token = [](flat_id k) { return flat({k}); };
+    const auto plain_walk = [&](const std::string& text, flat_id start, flat_id retry, std::vector<flat_id> segments) {
+        for (position match = text.find(token(start)); match != not_found;) {
+            position dot = text.find('.', match + 1);
+            const position first_dot = dot;
+            bool follows = true;
+            for (std::size_t i = 0; i < segments.size() && follows; ++i) {
+                if (i > 0)
+                    dot = text.find('.', dot + 1);
+                follows = dot != not_found && text.compare(dot, token(segments[i]).size(), token(segments[i])) == 0;
+            }
+            if (follows)
+                return true;
+            match = first_dot == not_found ? not_found : text.find(token(retry), first_dot);
+        }
+        return false;
+    };
+    const std::vector<std::tuple<flat_id, flat_id, std::vector<flat_id>>> walks = {
+        {378, 378, {378, 382}}, {378, 378, {382, 378}}, {30, 31, {378, 382, 382}},
+        {31, 30, {30, 378}},    {378, 378, {378, 30}},  {378, 378, {382}}};
+    std::mt19937 random(2);
+    for (int round = 0; round < 40; ++round) {
+        std::string script;
+        while (script.size() < 12'000) {
+            const std::size_t piece = random() % 9;
+            script += piece < ids.size() ? token(ids[piece]) : std::string(".-x-").substr(0, piece - ids.size() + 1);
+        }
+        const prepared p(in_page(script));
+        const std::string text(script_text(p.s));
+        for (int time = 0; time < 2; ++time)
+            for (const auto& [start, retry, segments] : walks)
+                ASSERT_EQ(has_dotted_chain(p.s, start, retry, flat_ids(segments.data(), segments.size())),
+                          plain_walk(text, start, retry, segments))
+                    << round << ' ' << start << ' ' << segments.front();
+    }
+    // Chains that only the end of a long walk holds, or that lacks a segment.
+    std::string walk;
+    for (int i = 0; i < 1000; ++i)
+        walk += token(378) + "-";
+    for (const auto& [script, holds] : {std::pair{walk + token(378) + token(382), true}, {walk + token(378), false}}) {
+        const prepared p(in_page(script));
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(has_dotted_chain(p.s, 378, 378, {378, 382}), holds);
+    }
+}
+
 TEST(flat_terms, the_search_without_spaces_gives_its_memory_back_and_may_be_refused) {
     const std::string script = flat({30}).insert(2, " ");
     prepared p(in_page(script));
