@@ -157,7 +157,10 @@ public:
         // its bytes in order, the first lane to see a node saw its first end: a later lane reaches no end that an
         // earlier one would not.
         static_assert(lanes == 4, "a variable for each lane's state, which can stay in a register");
-        node_id first = root, second = root, third = root, fourth = root;
+        node_id first = root;
+        node_id second = root;
+        node_id third = root;
+        node_id fourth = root;
         for (position at = 0; at < stride; ++at) {
             first = advance(first, haystack, at, first_key, look_up);
             second = advance(second, haystack, stride + at, first_key + 1, look_up);

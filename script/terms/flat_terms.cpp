@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "html/document/needle_search.h"
-#include "html/text/normalisers.h"
 
 namespace talmiron {
 namespace {
@@ -56,7 +55,7 @@ bool script_contains(const scan& s, flat_id k) {
 }
 
 // A walk that has searched more than the whole text is going over it again. Listing every match costs one more pass,
-// and then answers each question with a binary search.
+// and then answers each question from the list.
 constexpr std::uint64_t passes_before_listing = 1;
 // A search costs about as much in its set-up as in passing over this many bytes, which counts where matches lie close.
 constexpr std::uint64_t search_set_up = 32;

@@ -16,7 +16,7 @@ TEST(needle_search, agrees_with_one_search_for_each_pair) {
     workspace space;
     for (int round = 0; round < 6000; ++round) {
         const needle_layout layout =
-            std::array{needle_layout::chosen, needle_layout::walk, needle_layout::table}[round % 3];
+            std::array{needle_layout::chosen, needle_layout::walk, needle_layout::table}[std::size_t(round) % 3];
         const std::size_t longest_haystack = round % 4 < 2 ? 20 : 400;
         const string_view alphabet = head({"a\xff\0b\x80z", 6}, 1 + random() % 6);
         const auto random_text = [&](std::size_t longest) {
