@@ -85,8 +85,50 @@ enum content_flag : std::uint32_t {
 
 enum class remembered : std::uint8_t { unknown, yes, no };
 
-// Four bytes are enough for any script that a document holds, and let a list hold twice as many.
-using listed_position = std::uint32_t;
+// Positions in a text, as a bit for each of its bytes.
+struct dot_set {
+    std::span<const std::uint8_t> bits;
+
+    bool contains(std::size_t at) const { return at / 8 < bits.size() && (bits[at / 8] >> (at % 8) & 1U) != 0; }
+
+    // The first position at or after `from`, or not_found.
+    std::size_t first_from(std::size_t from) const {
+        if (from / 8 >= bits.size())
+            return not_found;
+        const unsigned below = (1U << (from % 8)) - 1;
+        for (std::size_t at = from / 8; at < bits.size(); ++at) {
+            const unsigned byte = bits[at] & (at == from / 8 ? ~below : ~0U);
+            if (byte != 0)
+                return at * 8 + static_cast<unsigned>(std::countr_zero(byte));
+            if (at + 1 + sizeof(std::uint64_t) <= bits.size() && zero_word(at + 1))
+                at += sizeof(std::uint64_t);
+        }
+        return not_found;
+    }
+
+    // Whether the test holds for some position, which it is given in order; eight bytes of bits at a time pass over
+    // the stretches without any.
+    template <class Test>
+    bool any(Test holds) const {
+        for (std::size_t at = 0; at < bits.size(); ++at) {
+            if (at + sizeof(std::uint64_t) <= bits.size() && zero_word(at)) {
+                at += sizeof(std::uint64_t) - 1;
+                continue;
+            }
+            for (unsigned byte = bits[at]; byte != 0; byte &= byte - 1)
+                if (holds(at * 8 + static_cast<unsigned>(std::countr_zero(byte))))
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    bool zero_word(std::size_t at) const {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bits.data() + at, sizeof word);
+        return word == 0;
+    }
+};
 
 // A flat keyword whose matches in the final script text some terms walk through, one search for each match.
 struct walked_keyword {
@@ -95,36 +137,8 @@ struct walked_keyword {
     position asked, match;        // the previous question and its answer, once answered
     std::uint64_t bytes_searched; // by its walks so far
     bool listed;
-    bool refused;                            // has too many matches to list, or memory was refused
-    std::span<const listed_position> starts; // every match once listed, overlapping ones too
-    std::size_t last_answer;                 // in the list
-};
-
-// Positions in a text, as a bit for each of its bytes.
-struct dot_set {
-    std::span<const std::uint8_t> bits;
-
-    bool contains(std::size_t at) const { return at / 8 < bits.size() && (bits[at / 8] >> (at % 8) & 1U) != 0; }
-
-    // Whether the test holds for some position, which it is given in order; eight bytes of bits at a time pass over
-    // the stretches without any.
-    template <class Test>
-    bool any(Test holds) const {
-        for (std::size_t at = 0; at < bits.size(); ++at) {
-            if (at + sizeof(std::uint64_t) <= bits.size()) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, bits.data() + at, sizeof word);
-                if (word == 0) {
-                    at += sizeof word - 1;
-                    continue;
-                }
-            }
-            for (unsigned byte = bits[at]; byte != 0; byte &= byte - 1)
-                if (holds(at * 8 + static_cast<unsigned>(std::countr_zero(byte))))
-                    return true;
-        }
-        return false;
-    }
+    bool refused;    // has too many matches to list, or memory was refused
+    dot_set matches; // every start once listed, overlapping ones too
 };
 
 // The dots that a walk through dotted chains visits in the final script text, which its two keywords alone decide.
@@ -184,7 +198,7 @@ struct html_tree {
     // The walks through dotted chains that went through the whole script text.
     std::array<walked_chain, 4> walked_chains;
     std::uint32_t walked_chain_count;
-    std::size_t matches_listed; // by all of them
+    std::size_t set_bytes; // of all their sets of positions
 };
 
 inline bool is_whitelisted(const html_tree& doc) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/base/words.h"
 #include "html/document/needle_search.h"
 
 namespace talmiron {
@@ -59,8 +60,8 @@ bool script_contains(const scan& s, flat_id k) {
 constexpr std::uint64_t passes_before_listing = 1;
 // A search costs about as much in its set-up as in passing over this many bytes, which counts where matches lie close.
 constexpr std::uint64_t search_set_up = 32;
-// For all lists of a document together, 8 MiB: more would cost more memory than the passes they save are worth.
-constexpr std::size_t most_listed_matches = 2 << 20;
+// For all sets of positions of a document together: more would cost more memory than the passes they save are worth.
+constexpr std::size_t most_set_bytes = 8 << 20;
 constexpr std::size_t first_list_room = 256;
 
 // When all records are taken, the one of the keyword whose searches have cost least so far gives way, unless it is
@@ -84,84 +85,71 @@ walked_keyword* walk_record(const scan& s, flat_id k) {
     return chosen;
 }
 
-// Positions in order, which grow in host blocks up to what is left of the document's budget for lists, and then stay
-// with the document in one copy from the pool. The first few need no block.
-class growing_list {
-public:
-    explicit growing_list(const scan& s)
-        : s_(s), budget_(most_listed_matches - std::min(most_listed_matches, s.doc.matches_listed)) {}
-    ~growing_list() { give_back(s_.host, block_); }
-    growing_list(const growing_list&) = delete;
-    growing_list& operator=(const growing_list&) = delete;
-
-    // False, now and later, once the budget or the host refuses more room.
-    bool add(position at) {
-        complete_ = complete_ && count_ < budget_;
-        if (complete_ && count_ == room_)
-            grow();
-        if (complete_)
-            starts()[count_++] = static_cast<listed_position>(at);
-        return complete_;
-    }
-
-    std::size_t size() const { return count_; }
-
-    // Empty when the pool refuses.
-    std::span<const listed_position> keep() {
-        const std::span kept = make_array<listed_position>(s_.pool, std::max<std::size_t>(count_, 1));
-        if (!kept.data())
-            return {};
-        std::copy_n(starts(), count_, kept.data());
-        s_.doc.matches_listed += count_;
-        return kept.first(count_);
-    }
-
-private:
-    listed_position* starts() { return block_ ? block_ : first_.data(); }
-
-    void grow() {
-        const std::size_t room = std::min(2 * room_, budget_);
-        auto* const larger = count_ < room
-                                 ? static_cast<listed_position*>(take_block(s_.host, room * sizeof(listed_position)))
-                                 : nullptr;
-        if (larger)
-            std::copy_n(starts(), count_, larger);
-        give_back(s_.host, block_);
-        block_ = larger;
-        room_ = room;
-        complete_ = larger != nullptr;
-    }
-
-    const scan& s_;
-    std::size_t budget_;
-    std::array<listed_position, first_list_room> first_;
-    listed_position* block_ = nullptr;
-    std::size_t count_ = 0;
-    std::size_t room_ = first_list_room;
-    bool complete_ = true;
-};
-
-bool fits_a_list(string_view text) {
-    return text.size() <= std::numeric_limits<listed_position>::max();
+// A set of positions in a text that stays with the document, as a bit for each byte: an eighth of the text, however
+// many positions there are. Null when the document's budget for them is spent, or the pool refuses.
+std::uint8_t* new_position_set(const scan& s, std::size_t text_size) {
+    const std::size_t bytes = text_size / 8 + 1;
+    if (bytes > most_set_bytes - std::min(most_set_bytes, s.doc.set_bytes))
+        return nullptr;
+    const std::span bits = make_array<std::uint8_t>(s.pool, bytes);
+    if (bits.data())
+        s.doc.set_bytes += bytes;
+    return bits.data();
 }
 
-// Lists nothing when there are too many matches, or no memory for them.
+void add_position(std::uint8_t* bits, position at) {
+    bits[at / 8] |= static_cast<std::uint8_t>(1U << (at % 8));
+}
+
+// Every start at which the keyword matches, overlapping ones too, in order, for `take` until it answers false. The
+// starts that fit the first and the last byte are looked for eight at a time, with no call for each match.
+template <class Take>
+void each_match(string_view text, string_view keyword, Take take) {
+    if (!present(text) || !present(keyword) || keyword.size() > text.size())
+        return;
+    const std::size_t last = keyword.empty() ? 0 : keyword.size() - 1;
+    const position end = text.size() - last; // one past the last start that fits
+    const auto matches = [&](position at) {
+        for (std::size_t i = 0; i < keyword.size(); ++i)
+            if (text[at + i] != keyword[i])
+                return false;
+        return true;
+    };
+    // An empty keyword matches at the very end too.
+    if (keyword.empty()) {
+        for (position at = 0; at <= text.size() && take(at);)
+            ++at;
+        return;
+    }
+    const word first_bytes = repeated(keyword.front());
+    const word last_bytes = repeated(keyword.back());
+    for (position at = 0; at < end;) {
+        const position group = std::min(end, at + word_size);
+        if (group == at + word_size && !has_zero_byte((load_word(text.data() + at) ^ first_bytes) |
+                                                      (load_word(text.data() + at + last) ^ last_bytes))) {
+            at = group;
+            continue;
+        }
+        for (; at < group; ++at)
+            if (matches(at) && !take(at))
+                return;
+    }
+}
+
+// Lists nothing when there is no memory for the list.
 void list_matches(const scan& s, walked_keyword& walked) {
     walked.refused = true;
     const string_view text = s.doc.script_text;
-    if (!fits_a_list(text))
+    std::uint8_t* const bits = new_position_set(s, text.size());
+    if (!bits)
         return;
-    growing_list starts(s);
-    bool complete = true;
-    // The plain search finds the same first match as the keyword's own, and sets up less for each of many.
-    const string_view keyword = flat_text(s.engine, walked.keyword);
-    for (position at = find(text, keyword); at != not_found && complete; at = find(text, keyword, at + 1))
-        complete = starts.add(at);
-    if (!complete)
-        return;
-    walked.starts = starts.keep();
-    walked.listed = walked.starts.data() != nullptr;
-    walked.refused = !walked.listed;
+    each_match(text, flat_text(s.engine, walked.keyword), [&](position at) {
+        add_position(bits, at);
+        return true;
+    });
+    walked.listed = true;
+    walked.refused = false;
+    walked.matches = {{bits, text.size() / 8 + 1}};
 }
 
 // A walk through a dotted chain asks these for every match, and most answers lie a few bytes on: a plain loop finds
@@ -209,14 +197,11 @@ private:
 };
 
 // The dots that one walk through dotted chains visits, in order. The first few are held as they come, and beyond them
-// a bit for each byte of the text, which costs an eighth of the text however many there are.
+// a set of positions, which the document keeps for the next walk.
 class visited_dots {
 public:
     // A size of 0 keeps none.
     visited_dots(const scan& s, std::size_t text_size) : s_(s), size_(text_size) {}
-    ~visited_dots() { give_back(s_.host, bits_); }
-    visited_dots(const visited_dots&) = delete;
-    visited_dots& operator=(const visited_dots&) = delete;
 
     // Answers how many have come so far.
     std::size_t add(position dot) {
@@ -225,34 +210,23 @@ public:
             return ++count_;
         }
         if (!bits_ && !refused_ && size_ > 0) {
-            bits_ = static_cast<std::uint8_t*>(take_block(s_.host, bytes()));
+            bits_ = new_position_set(s_, size_);
             refused_ = !bits_;
-            if (bits_) {
-                std::fill_n(bits_, bytes(), std::uint8_t{0});
+            if (bits_)
                 for (const position earlier : first_)
-                    set(bits_, earlier);
-            }
+                    add_position(bits_, earlier);
         }
         if (bits_)
-            set(bits_, dot);
+            add_position(bits_, dot);
         return ++count_;
     }
 
-    // What a later walk needs; nothing for a walk of only a few dots, which costs less than its copy.
-    std::optional<dot_set> keep() const {
-        if (!bits_)
-            return std::nullopt;
-        const std::span kept = make_array<std::uint8_t>(s_.pool, bytes());
-        if (!kept.data())
-            return std::nullopt;
-        std::copy_n(bits_, bytes(), kept.data());
-        return dot_set{kept};
+    // Nothing for a walk of only a few dots, which costs less than its set.
+    std::optional<dot_set> kept() const {
+        return bits_ ? std::optional<dot_set>{{{bits_, size_ / 8 + 1}}} : std::nullopt;
     }
 
 private:
-    static void set(std::uint8_t* bits, position at) { bits[at / 8] |= static_cast<std::uint8_t>(1U << (at % 8)); }
-    std::size_t bytes() const { return size_ / 8 + 1; }
-
     const scan& s_;
     std::size_t size_;
     std::array<position, first_list_room> first_{};
@@ -260,19 +234,6 @@ private:
     std::uint8_t* bits_ = nullptr;
     bool refused_ = false;
 };
-
-// Walks go forwards, so the answer is mostly the entry of the previous answer or the one after it.
-position listed_from(walked_keyword& walked, position from) {
-    const std::span starts = walked.starts;
-    const auto answers = [&](std::size_t i) {
-        return i < starts.size() && starts[i] >= from && (i == 0 || starts[i - 1] < from);
-    };
-    std::size_t next = walked.last_answer;
-    if (!answers(next) && !answers(++next))
-        next = static_cast<std::size_t>(std::ranges::lower_bound(starts, from) - starts.begin());
-    walked.last_answer = next;
-    return next < starts.size() ? starts[next] : not_found;
-}
 
 // What the search for all keywords found answers questions up to each first match; after that, the listed matches
 // or the previous answer, if there are, and otherwise a search, which counts towards the budget of both.
@@ -284,7 +245,7 @@ position find_in_script(const scan& s, flat_id k, position from) {
     }
     walked_keyword* const walked = walk_record(s, k);
     if (walked && walked->listed)
-        return listed_from(*walked, from);
+        return walked->matches.first_from(from);
     if (walked && walked->answered && walked->asked <= from && from <= walked->match)
         return walked->match;
 
@@ -426,7 +387,7 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
         match = find_flat(s, text, retry, dot);
     }
     if (chains.size() < s.doc.walked_chains.size())
-        if (const auto kept = dots.keep())
+        if (const auto kept = dots.kept())
             s.doc.walked_chains[s.doc.walked_chain_count++] = {start, retry, *kept};
     return false;
 }
