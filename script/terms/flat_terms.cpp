@@ -1,7 +1,5 @@
 #include "script/terms/flat_terms.h"
 
-#include <limits>
-
 #include "engine/base/words.h"
 #include "html/document/needle_search.h"
 
@@ -62,7 +60,8 @@ constexpr std::uint64_t passes_before_listing = 1;
 constexpr std::uint64_t search_set_up = 32;
 // For all sets of positions of a document together: more would cost more memory than the passes they save are worth.
 constexpr std::size_t most_set_bytes = 8 << 20;
-constexpr std::size_t first_list_room = 256;
+// A walk past fewer dots than this costs less than a set of positions for them, which it then does without.
+constexpr std::size_t dots_held_singly = 256;
 
 // When all records are taken, the one of the keyword whose searches have cost least so far gives way, unless it is
 // listed: the keywords that the walks go over again keep theirs.
@@ -136,7 +135,7 @@ void each_match(string_view text, string_view keyword, Take take) {
     }
 }
 
-// Lists nothing when there is no memory for the list.
+// Lists nothing when there is no memory for the set.
 void list_matches(const scan& s, walked_keyword& walked) {
     walked.refused = true;
     const string_view text = s.doc.script_text;
@@ -229,7 +228,7 @@ public:
 private:
     const scan& s_;
     std::size_t size_;
-    std::array<position, first_list_room> first_{};
+    std::array<position, dots_held_singly> first_{};
     std::size_t count_ = 0;
     std::uint8_t* bits_ = nullptr;
     bool refused_ = false;
@@ -381,7 +380,7 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
         const position dot = next_dot(text, match + 1);
         if (chain.follow(text, dot))
             return true;
-        if (dot != not_found && dots.add(dot) == first_list_room && final && !segments_occur())
+        if (dot != not_found && dots.add(dot) == dots_held_singly && final && !segments_occur())
             return false;
         // Matches before this dot would only lead to it again.
         match = find_flat(s, text, retry, dot);
