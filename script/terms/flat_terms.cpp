@@ -1,5 +1,7 @@
 #include "script/terms/flat_terms.h"
 
+#include <bit>
+
 #include "engine/base/words.h"
 #include "html/document/needle_search.h"
 
@@ -100,39 +102,54 @@ void add_position(std::uint8_t* bits, position at) {
     bits[at / 8] |= static_cast<std::uint8_t>(1U << (at % 8));
 }
 
+// Marks with 0x80 each byte of the word that is 0, and no other.
+constexpr word zero_bytes(word bytes) {
+    constexpr word low_bits = repeated('\x7f');
+    return ~(((bytes & low_bits) + low_bits) | bytes | low_bits);
+}
+
+// The marked byte that comes first in memory, as its offset in the word; and the marks without it.
+unsigned first_marked(word marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(marks)) / 8;
+}
+
+word without_first(word marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return marks & (marks - 1);
+    else
+        return marks & ~(word{1} << (63 - std::countl_zero(marks)));
+}
+
 // Every start at which the keyword matches, overlapping ones too, in order, for `take` until it answers false. The
-// starts that fit the first and the last byte are looked for eight at a time, with no call for each match.
+// starts that fit the first and the last byte are found eight at a time, with no call and no guess for each.
 template <class Take>
 void each_match(string_view text, string_view keyword, Take take) {
     if (!present(text) || !present(keyword) || keyword.size() > text.size())
         return;
-    const std::size_t last = keyword.empty() ? 0 : keyword.size() - 1;
-    const position end = text.size() - last; // one past the last start that fits
-    const auto matches = [&](position at) {
-        for (std::size_t i = 0; i < keyword.size(); ++i)
-            if (text[at + i] != keyword[i])
-                return false;
-        return true;
-    };
     // An empty keyword matches at the very end too.
     if (keyword.empty()) {
         for (position at = 0; at <= text.size() && take(at);)
             ++at;
         return;
     }
+    const std::size_t last = keyword.size() - 1;
+    const position end = text.size() - last; // one past the last start that fits
+    const auto matches = [&](position at) { return head(tail(text, at), keyword.size()) == keyword; };
     const word first_bytes = repeated(keyword.front());
     const word last_bytes = repeated(keyword.back());
-    for (position at = 0; at < end;) {
-        const position group = std::min(end, at + word_size);
-        if (group == at + word_size && !has_zero_byte((load_word(text.data() + at) ^ first_bytes) |
-                                                      (load_word(text.data() + at + last) ^ last_bytes))) {
-            at = group;
-            continue;
-        }
-        for (; at < group; ++at)
-            if (matches(at) && !take(at))
+    position at = 0;
+    for (; at + word_size <= end; at += word_size)
+        for (word marks = zero_bytes((load_word(text.data() + at) ^ first_bytes) |
+                                     (load_word(text.data() + at + last) ^ last_bytes));
+             marks != 0; marks = without_first(marks))
+            if (const position start = at + first_marked(marks); matches(start) && !take(start))
                 return;
-    }
+    for (; at < end; ++at)
+        if (matches(at) && !take(at))
+            return;
 }
 
 // Lists nothing when there is no memory for the set.

@@ -190,6 +190,17 @@ TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
                 << text << ' ' << which << ' ' << from;
         }
     }
+    // A keyword whose first and last bytes stand close together throughout, so that each eight bytes hold several
+    // starts to try when its matches are listed.
+    const std::string dense = flat({338});
+    for (const std::string& script : text_samples::random_texts({dense, dense.substr(0, 1), dense.substr(1, 1), "-"})) {
+        const prepared p(in_page(script));
+        const std::string text(script_text(p.s));
+        for (int question = 0; question < 8; ++question) {
+            const position from = random() % (text.size() + 1);
+            ASSERT_EQ(find_flat(p.s, script_text(p.s), 338, from), text.find(dense, from)) << text << ' ' << from;
+        }
+    }
 }
 
 // Long walks through dotted chains leave the dots they went past to the next walks, which look for their chains from
