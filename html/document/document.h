@@ -106,16 +106,17 @@ struct dot_set {
         return not_found;
     }
 
-    // Whether the test holds for some position, which it is given in order; eight bytes of bits at a time pass over
-    // the stretches without any.
+    // Whether the test holds for some position at or after `from`, which it is given in order; eight bytes of bits at
+    // a time pass over the stretches without any.
     template <class Test>
-    bool any(Test holds) const {
-        for (std::size_t at = 0; at < bits.size(); ++at) {
+    bool any_from(std::size_t from, Test holds) const {
+        for (std::size_t at = from / 8; at < bits.size(); ++at) {
             if (at + sizeof(std::uint64_t) <= bits.size() && zero_word(at)) {
                 at += sizeof(std::uint64_t) - 1;
                 continue;
             }
-            for (unsigned byte = bits[at]; byte != 0; byte &= byte - 1)
+            const unsigned below = at == from / 8 ? (1U << (from % 8)) - 1 : 0;
+            for (unsigned byte = bits[at] & ~below; byte != 0; byte &= byte - 1)
                 if (holds(at * 8 + static_cast<unsigned>(std::countr_zero(byte))))
                     return true;
         }
@@ -141,9 +142,10 @@ struct walked_keyword {
     dot_set matches; // every start once listed, overlapping ones too
 };
 
-// The dots that a walk through dotted chains visits in the final script text, which its two keywords alone decide.
+// The dots that a walk through dotted chains went past in the final script text. From each dot on, its retry keyword
+// alone decides the dots that follow, so any walk with the same retry that meets one of them goes on through the rest.
 struct walked_chain {
-    flat_id start, retry;
+    flat_id retry;
     dot_set dots;
 };
 
@@ -195,6 +197,7 @@ struct html_tree {
     // The rules search many keywords, and walk the matches of a few of them more than once.
     std::array<walked_keyword, 16> walked_keywords;
     std::uint32_t walked_keyword_count;
+    walked_keyword* last_walked; // the one that the latest search asked for
     // The walks through dotted chains that went through the whole script text.
     std::array<walked_chain, 4> walked_chains;
     std::uint32_t walked_chain_count;

@@ -58,8 +58,9 @@ bool script_contains(const scan& s, flat_id k) {
 // A walk that has searched more than the whole text is going over it again. Listing every match costs one more pass,
 // and then answers each question from the list.
 constexpr std::uint64_t passes_before_listing = 1;
-// A search costs about as much in its set-up as in passing over this many bytes, which counts where matches lie close.
-constexpr std::uint64_t search_set_up = 32;
+// Each search counts as at least this many bytes: where matches lie close, the set-up of each search costs more than
+// the bytes it passes over, and a walk through them had better list them soon.
+constexpr std::uint64_t search_set_up = 128;
 // For all sets of positions of a document together: more would cost more memory than the passes they save are worth.
 constexpr std::size_t most_set_bytes = 8 << 20;
 // A walk past fewer dots than this costs less than a set of positions for them, which it then does without.
@@ -67,7 +68,7 @@ constexpr std::size_t dots_held_singly = 256;
 
 // When all records are taken, the one of the keyword whose searches have cost least so far gives way, unless it is
 // listed: the keywords that the walks go over again keep theirs.
-walked_keyword* walk_record(const scan& s, flat_id k) {
+walked_keyword* find_walk_record(const scan& s, flat_id k) {
     const auto known = std::span(s.doc.walked_keywords).first(s.doc.walked_keyword_count);
     if (const auto found = std::ranges::find(known, k, &walked_keyword::keyword); found != known.end())
         return &*found;
@@ -84,6 +85,13 @@ walked_keyword* walk_record(const scan& s, flat_id k) {
     *chosen = walked_keyword{};
     chosen->keyword = k;
     return chosen;
+}
+
+walked_keyword* walk_record(const scan& s, flat_id k) {
+    // Most walks ask of one keyword many times over.
+    if (walked_keyword* const last = s.doc.last_walked; last && last->keyword == k)
+        return last;
+    return s.doc.last_walked = find_walk_record(s, k);
 }
 
 // A set of positions in a text that stays with the document, as a bit for each byte: an eighth of the text, however
@@ -367,13 +375,15 @@ bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t rea
 // Whether the chain starts at one of the dots. Its second segment has to stand at the dot after the first, so where
 // it begins with a dot, its matches, which are often fewer, lead each to the only dot that can start the chain; the
 // passes back to those dots cover the text at most once.
-bool chain_among(const scan& s, string_view text, const dot_set& dots, const chain_segments& chain, flat_ids segments) {
+bool chain_among(const scan& s, string_view text, const dot_set& dots, position from, const chain_segments& chain,
+                 flat_ids segments) {
     const string_view second = segments.size() >= 2 ? flat_text(s.engine, segments[1]) : string_view{};
     if (!starts_with(second, "."))
-        return dots.any([&](position dot) { return chain.follow(text, dot); });
-    for (position at = find_flat(s, text, segments[1]); at != not_found; at = find_flat(s, text, segments[1], at + 1)) {
-        const position dot = at == 0 ? not_found : text.rfind('.', at - 1);
-        if (dot != not_found && dots.contains(dot) && chain.follow(text, dot))
+        return dots.any_from(from, [&](position dot) { return chain.follow(text, dot); });
+    for (position at = find_flat(s, text, segments[1], from + 1); at != not_found;
+         at = find_flat(s, text, segments[1], at + 1)) {
+        const position dot = text.rfind('.', at - 1);
+        if (dot != not_found && dot >= from && dots.contains(dot) && chain.follow(text, dot))
             return true;
     }
     return false;
@@ -388,13 +398,13 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
         return std::ranges::all_of(segments, [&](flat_id k) { return script_contains(s, k); });
     };
     const auto chains = std::span(s.doc.walked_chains).first(s.doc.walked_chain_count);
-    for (const walked_chain& known : chains)
-        if (final && known.start == start && known.retry == retry)
-            return segments_occur() && chain_among(s, text, known.dots, chain, segments);
+    const auto known = std::ranges::find(chains, retry, &walked_chain::retry);
 
     visited_dots dots(s, final ? text.size() : 0);
     for (position match = find_flat(s, text, start); match != not_found;) {
         const position dot = next_dot(text, match + 1);
+        if (final && known != chains.end() && dot != not_found && known->dots.contains(dot))
+            return segments_occur() && chain_among(s, text, known->dots, dot, chain, segments);
         if (chain.follow(text, dot))
             return true;
         if (dot != not_found && dots.add(dot) == dots_held_singly && final && !segments_occur())
@@ -402,9 +412,9 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
         // Matches before this dot would only lead to it again.
         match = find_flat(s, text, retry, dot);
     }
-    if (chains.size() < s.doc.walked_chains.size())
+    if (known == chains.end() && chains.size() < s.doc.walked_chains.size())
         if (const auto kept = dots.kept())
-            s.doc.walked_chains[s.doc.walked_chain_count++] = {start, retry, *kept};
+            s.doc.walked_chains[s.doc.walked_chain_count++] = {retry, *kept};
     return false;
 }
 
