@@ -203,8 +203,9 @@ TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
     }
 }
 
-// Long walks through dotted chains leave the dots they went past to the next walks, which look for their chains from
-// the second segment's matches where that begins with a dot, and give up at once where a segment is nowhere.
+// Long walks through dotted chains leave the dots they went past to the next walks with the same retry keyword, which
+// look for their chains from the second segment's matches where that begins with a dot, and give up at once where a
+// segment is nowhere.
 TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) {
     const std::vector<flat_id> ids = {30, 31, 378, 382};
     const auto token = [](flat_id k) { return flat({k}); };
@@ -225,8 +226,8 @@ TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) 
         return false;
     };
     const std::vector<std::tuple<flat_id, flat_id, std::vector<flat_id>>> walks = {
-        {378, 378, {378, 382}}, {378, 378, {382, 378}}, {30, 31, {378, 382, 382}},
-        {31, 30, {30, 378}},    {378, 378, {378, 30}},  {378, 378, {382}}};
+        {378, 378, {378, 382}}, {378, 378, {382, 378}}, {30, 31, {378, 382, 382}}, {31, 30, {30, 378}},
+        {378, 378, {378, 30}},  {378, 378, {382}},      {30, 378, {378, 382}},     {31, 378, {382, 378, 378}}};
     std::mt19937 random(2);
     for (int round = 0; round < 40; ++round) {
         std::string script;
