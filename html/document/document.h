@@ -138,8 +138,11 @@ struct walked_keyword {
     position asked, match;        // the previous question and its answer, once answered
     std::uint64_t bytes_searched; // by its walks so far
     bool listed;
-    bool refused;    // has too many matches to list, or memory was refused
-    dot_set matches; // every start once listed, overlapping ones too
+    bool refused; // memory was refused
+    // Every start once listed, overlapping ones too: in order when they are few, or else as a set.
+    std::span<const std::uint32_t> starts;
+    dot_set matches;
+    std::size_t last_answer; // in `starts`
 };
 
 // The dots that a walk through dotted chains went past in the final script text. From each dot on, its retry keyword

@@ -1,6 +1,7 @@
 #include "script/terms/flat_terms.h"
 
 #include <bit>
+#include <limits>
 
 #include "engine/base/words.h"
 #include "html/document/needle_search.h"
@@ -160,20 +161,57 @@ void each_match(string_view text, string_view keyword, Take take) {
             return;
 }
 
-// Lists nothing when there is no memory for the set.
+// Four bytes for each start cost no more than the set's bit for each byte of the text, while the starts are at most
+// this share of the bytes; they are counted first, and the count stops there.
+constexpr std::size_t bytes_for_each_listed_start = 32;
+
+// Lists nothing when there is no memory for the list.
 void list_matches(const scan& s, walked_keyword& walked) {
     walked.refused = true;
     const string_view text = s.doc.script_text;
-    std::uint8_t* const bits = new_position_set(s, text.size());
-    if (!bits)
-        return;
-    each_match(text, flat_text(s.engine, walked.keyword), [&](position at) {
-        add_position(bits, at);
-        return true;
-    });
+    const string_view keyword = flat_text(s.engine, walked.keyword);
+    const std::size_t few =
+        std::min<std::size_t>(text.size() / bytes_for_each_listed_start, std::numeric_limits<std::uint32_t>::max());
+    std::size_t count = 0;
+    each_match(text, keyword, [&](position) { return ++count <= few; });
+    if (count <= few && count * sizeof(std::uint32_t) <= most_set_bytes - std::min(most_set_bytes, s.doc.set_bytes)) {
+        const std::span starts = make_array<std::uint32_t>(s.pool, std::max<std::size_t>(count, 1));
+        if (!starts.data())
+            return;
+        s.doc.set_bytes += count * sizeof(std::uint32_t);
+        std::size_t next = 0;
+        each_match(text, keyword, [&](position at) {
+            starts[next++] = static_cast<std::uint32_t>(at);
+            return true;
+        });
+        walked.starts = starts.first(count);
+    } else {
+        std::uint8_t* const bits = new_position_set(s, text.size());
+        if (!bits)
+            return;
+        each_match(text, keyword, [&](position at) {
+            add_position(bits, at);
+            return true;
+        });
+        walked.matches = {{bits, text.size() / 8 + 1}};
+    }
     walked.listed = true;
     walked.refused = false;
-    walked.matches = {{bits, text.size() / 8 + 1}};
+}
+
+// Walks go forwards, so the answer from a list is mostly that of the question before, or the next start.
+position listed_from(walked_keyword& walked, position from) {
+    if (!walked.starts.data())
+        return walked.matches.first_from(from);
+    const std::span starts = walked.starts;
+    const auto answers = [&](std::size_t i) {
+        return i < starts.size() && starts[i] >= from && (i == 0 || starts[i - 1] < from);
+    };
+    std::size_t next = walked.last_answer;
+    if (!answers(next) && !answers(++next))
+        next = static_cast<std::size_t>(std::ranges::lower_bound(starts, from) - starts.begin());
+    walked.last_answer = next;
+    return next < starts.size() ? starts[next] : not_found;
 }
 
 // A walk through a dotted chain asks these for every match, and most answers lie a few bytes on: a plain loop finds
@@ -269,7 +307,7 @@ position find_in_script(const scan& s, flat_id k, position from) {
     }
     walked_keyword* const walked = walk_record(s, k);
     if (walked && walked->listed)
-        return walked->matches.first_from(from);
+        return listed_from(*walked, from);
     if (walked && walked->answered && walked->asked <= from && from <= walked->match)
         return walked->match;
 
