@@ -305,6 +305,21 @@ def repeated_search_cases(words):
             pass
 
 
+def spaced_cases(words):
+    """The search that passes over spaces, in scripts that are mostly spaces, with the rules that call it let in."""
+    gates = words.known([("tree", number) for number in (10, 31, 79)])
+    wanted = words.known([("flat", number) for number in (9, 10, 11, 12, 16)])
+    if len(gates) < 3 or not wanted:
+        return
+    start = SCRIPT + words.spell(gates)
+    # Each keyword without its last byte, and with a space after each of the others.
+    spread = [" ".join(words.texts[keyword][:-1]) + " " for keyword in wanted]
+    yield Case("spaces: the keywords that are searched without them, spread out", start, shuffled(spread + [" " * 64]))
+    # A run of spaces carries a search that has begun a match as far as the run goes.
+    yield Case("spaces: runs after each keyword's first byte", start,
+               "".join(words.texts[keyword][0] + " " * 4000 for keyword in wanted))
+
+
 def large_sketches(words):
     """The rules whose keywords have texts, and which a large object can meet."""
     return [sketch for sketch in read_sketches() if words.known(sketch.wanted) == sketch.wanted
@@ -333,6 +348,17 @@ def walk_cases(words):
         if sketch.starts and len(sketch.wanted) > 1:
             yield Case(f"walk: {sketch.name}, all but the last repeated", opening, words.spell(sketch.wanted[:-1]),
                        "_" * 3000 + everything, origin)
+
+    # The flat keyword that most walks start from, in six snippets at once, with all those walks let in and all else
+    # that they want at the end: every walk goes through as many matches as a script can hold.
+    sketches = [sketch for sketch in large_sketches(words) if sketch.starts]
+    walked = Counter(start for sketch in sketches for start in dict.fromkeys(sketch.starts) if start[0] == "flat")
+    for start, _ in walked.most_common(1):
+        wanted = [keyword for sketch in sketches if start in sketch.starts for keyword in sketch.wanted]
+        gates = bare(words.spell(dict.fromkeys(only("tree", wanted))))
+        rest = bare(words.spell(dict.fromkeys(only("flat", wanted))))
+        yield Case(f"walk: flat {start[1]} throughout, sixfold", SCRIPT + gates + EVERY_ROUND + SIXFOLD,
+                   bare(words.texts[start]), f">{rest}")
 
 
 def compatible_rules(sketches):
@@ -392,7 +418,7 @@ def chain_cases(words):
 def main(data_folder, pattern=""):
     words, output = Keywords(data_folder), sys.stdout.buffer
     for cases in (markup_cases, iframe_cases, value_cases, decoder_cases, keyword_cases, element_cases,
-                  repeated_search_cases, walk_cases, open_gate_cases, chain_cases):
+                  repeated_search_cases, spaced_cases, walk_cases, open_gate_cases, chain_cases):
         for case in cases(words):
             if re.search(pattern, case.name):
                 spelled = case.spell()

@@ -91,6 +91,7 @@ void prepare_script_text(const scan& s) {
     }
     htmlh_normalize_buffer(text);
     s.doc.script_keyword_hits = strs_search_in_tree(text, *s.engine.keywords.keyword_tree, s.pool);
+    s.doc.script_text_final = true;
 }
 
 void measure_identifiers(const scan& s) {

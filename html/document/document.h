@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <span>
 
 #include "engine/base/lists.h"
 #include "engine/keywords/found_list.h"
 #include "html/document/ids.h"
+#include "html/document/needle_search.h"
 #include "html/text/statistics.h"
 #include "talmiron.h"
 
@@ -82,6 +85,73 @@ enum content_flag : std::uint32_t {
 
 enum class remembered : std::uint8_t { unknown, yes, no };
 
+// Positions in a text, as a bit for each of its bytes.
+struct dot_set {
+    std::span<const std::uint8_t> bits;
+
+    bool contains(std::size_t at) const { return at / 8 < bits.size() && (bits[at / 8] >> (at % 8) & 1U) != 0; }
+
+    // The first position at or after `from`, or not_found.
+    std::size_t first_from(std::size_t from) const {
+        if (from / 8 >= bits.size())
+            return not_found;
+        const unsigned below = (1U << (from % 8)) - 1;
+        for (std::size_t at = from / 8; at < bits.size(); ++at) {
+            const unsigned byte = bits[at] & (at == from / 8 ? ~below : ~0U);
+            if (byte != 0)
+                return at * 8 + static_cast<unsigned>(std::countr_zero(byte));
+            if (at + 1 + sizeof(std::uint64_t) <= bits.size() && zero_word(at + 1))
+                at += sizeof(std::uint64_t);
+        }
+        return not_found;
+    }
+
+    // Whether the test holds for some position at or after `from`, which it is given in order; eight bytes of bits at
+    // a time pass over the stretches without any.
+    template <class Test>
+    bool any_from(std::size_t from, Test holds) const {
+        for (std::size_t at = from / 8; at < bits.size(); ++at) {
+            if (at + sizeof(std::uint64_t) <= bits.size() && zero_word(at)) {
+                at += sizeof(std::uint64_t) - 1;
+                continue;
+            }
+            const unsigned below = at == from / 8 ? (1U << (from % 8)) - 1 : 0;
+            for (unsigned byte = bits[at] & ~below; byte != 0; byte &= byte - 1)
+                if (holds(at * 8 + static_cast<unsigned>(std::countr_zero(byte))))
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    bool zero_word(std::size_t at) const {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bits.data() + at, sizeof word);
+        return word == 0;
+    }
+};
+
+// A flat keyword whose matches in the final script text some terms walk through, one search for each match.
+struct walked_keyword {
+    flat_id keyword;
+    bool answered;
+    position asked, match;        // the previous question and its answer, once answered
+    std::uint64_t bytes_searched; // by its walks so far
+    bool listed;
+    bool refused; // memory was refused
+    // Every start once listed, overlapping ones too: in order when they are few, or else as a set.
+    std::span<const std::uint32_t> starts;
+    dot_set matches;
+    std::size_t last_answer; // in `starts`
+};
+
+// The dots that a walk through dotted chains went past in the final script text. From each dot on, its retry keyword
+// alone decides the dots that follow, so any walk with the same retry that meets one of them goes on through the rest.
+struct walked_chain {
+    flat_id retry;
+    dot_set dots;
+};
+
 struct html_tree {
     // From the scan driver.
     string_view object_name;
@@ -97,6 +167,7 @@ struct html_tree {
     script_record* script_list; // handlers and script URLs as they were met, then the script elements
     style_record* style_list;   // attributes, then the style elements
     text_buffer script_text;    // all of script_list joined, absent when empty; the script analysis rewrites it
+    bool script_text_final;     // once the script analysis has prepared it, which it then leaves alone
     text_buffer style_text;
     std::uint32_t node_count;
     std::uint32_t script_count;
@@ -125,6 +196,15 @@ struct html_tree {
     bool iframe_servers_marked;
     std::array<remembered, flat_keyword_count> flat_keywords_in_script;
     std::uint64_t script_bytes_searched; // to find those answers
+    const needle* flat_keyword_matches;  // by flat_id, once all were searched at once; null before
+    // The rules search many keywords, and walk the matches of a few of them more than once.
+    std::array<walked_keyword, 16> walked_keywords;
+    std::uint32_t walked_keyword_count;
+    walked_keyword* last_walked; // the one that the latest search asked for
+    // The walks through dotted chains that went through the whole script text.
+    std::array<walked_chain, 4> walked_chains;
+    std::uint32_t walked_chain_count;
+    std::size_t set_bytes; // of all their sets of positions
 };
 
 inline bool is_whitelisted(const html_tree& doc) {

@@ -1,7 +1,10 @@
 #include "script/terms/flat_terms.h"
 
+#include <bit>
+#include <limits>
+
+#include "engine/base/words.h"
 #include "html/document/needle_search.h"
-#include "html/text/normalisers.h"
 
 namespace talmiron {
 namespace {
@@ -9,6 +12,17 @@ namespace {
 // Real scripts get few rules as far as their flat keywords, and a search for one keyword skips most bytes. A hostile
 // script can have hundreds searched; beyond this many bytes, one slower pass for all keywords is the cheaper way.
 constexpr std::uint64_t most_bytes_searched_singly = 8 << 20;
+
+// The search itself, which knows nothing of the script.
+position search_flat(const scan& s, string_view text, flat_id k, position from) {
+    const position offset = flex_search(*s.engine.keywords.flex, tail(text, from), k);
+    return offset == not_found ? not_found : from + offset;
+}
+
+bool is_final_script(const scan& s, string_view text) {
+    const text_buffer& script = s.doc.script_text;
+    return s.doc.script_text_final && text.data() == script.data && text.size() == script.size;
+}
 
 // Remembers nothing when there is no memory for it.
 void search_script_for_all(const scan& s) {
@@ -18,39 +32,306 @@ void search_script_for_all(const scan& s) {
     for (flat_id k = 0; k < flat_id{flat_keyword_count}; ++k)
         keywords[k].text = flat_text(s.engine, k);
     const string_view texts[] = {s.doc.script_text};
-    if (!find_needles(s.host, keywords, texts))
+    if (!find_needle_starts(s.host, keywords, texts))
         return;
     for (flat_id k = 0; k < flat_id{flat_keyword_count}; ++k)
         s.doc.flat_keywords_in_script[k] = keywords[k].first_haystack != not_found ? remembered::yes : remembered::no;
+    s.doc.flat_keyword_matches = keywords.data();
+}
+
+// A search of the script for one keyword has cost this many bytes.
+void count_single_search(const scan& s, std::uint64_t bytes) {
+    s.doc.script_bytes_searched += bytes;
+    if (s.doc.script_bytes_searched > most_bytes_searched_singly && !s.doc.flat_keyword_matches &&
+        s.host.status == TALMIRON_OK)
+        search_script_for_all(s);
 }
 
 bool script_contains(const scan& s, flat_id k) {
     remembered& answer = s.doc.flat_keywords_in_script[k];
-    if (answer == remembered::unknown && present(flat_text(s.engine, k))) {
-        s.doc.script_bytes_searched += s.doc.script_text.size;
-        if (s.doc.script_bytes_searched > most_bytes_searched_singly && s.host.status == TALMIRON_OK)
-            search_script_for_all(s);
-    }
+    if (answer == remembered::unknown && present(flat_text(s.engine, k)))
+        count_single_search(s, s.doc.script_text.size);
     if (answer == remembered::unknown)
         answer = contains(s, s.doc.script_text, k) ? remembered::yes : remembered::no;
     return answer == remembered::yes;
 }
 
-bool segments_follow(const scan& s, string_view text, position dot, flat_ids segments) {
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (i > 0)
-            dot = text.find('.', dot + 1);
-        if (dot == not_found || !begins_with(s, tail(text, dot), segments[i]))
-            return false;
+// A walk that has searched more than the whole text is going over it again. Listing every match costs one more pass,
+// and then answers each question from the list.
+constexpr std::uint64_t passes_before_listing = 1;
+// Each search counts as at least this many bytes: where matches lie close, the set-up of each search costs more than
+// the bytes it passes over, and a walk through them had better list them soon.
+constexpr std::uint64_t search_set_up = 128;
+// For all sets of positions of a document together: more would cost more memory than the passes they save are worth.
+constexpr std::size_t most_set_bytes = 8 << 20;
+// A walk past fewer dots than this costs less than a set of positions for them, which it then does without.
+constexpr std::size_t dots_held_singly = 256;
+
+// When all records are taken, the one of the keyword whose searches have cost least so far gives way, unless it is
+// listed: the keywords that the walks go over again keep theirs.
+walked_keyword* find_walk_record(const scan& s, flat_id k) {
+    const auto known = std::span(s.doc.walked_keywords).first(s.doc.walked_keyword_count);
+    if (const auto found = std::ranges::find(known, k, &walked_keyword::keyword); found != known.end())
+        return &*found;
+    walked_keyword* chosen = nullptr;
+    if (known.size() < s.doc.walked_keywords.size()) {
+        chosen = &s.doc.walked_keywords[s.doc.walked_keyword_count++];
+    } else {
+        for (walked_keyword& other : known)
+            if (!other.listed && (!chosen || other.bytes_searched < chosen->bytes_searched))
+                chosen = &other;
+        if (!chosen)
+            return nullptr;
     }
+    *chosen = walked_keyword{};
+    chosen->keyword = k;
+    return chosen;
+}
+
+walked_keyword* walk_record(const scan& s, flat_id k) {
+    // Most walks ask of one keyword many times over.
+    if (walked_keyword* const last = s.doc.last_walked; last && last->keyword == k)
+        return last;
+    return s.doc.last_walked = find_walk_record(s, k);
+}
+
+// A set of positions in a text that stays with the document, as a bit for each byte: an eighth of the text, however
+// many positions there are. Null when the document's budget for them is spent, or the pool refuses.
+std::uint8_t* new_position_set(const scan& s, std::size_t text_size) {
+    const std::size_t bytes = text_size / 8 + 1;
+    if (bytes > most_set_bytes - std::min(most_set_bytes, s.doc.set_bytes))
+        return nullptr;
+    const std::span bits = make_array<std::uint8_t>(s.pool, bytes);
+    if (bits.data())
+        s.doc.set_bytes += bytes;
+    return bits.data();
+}
+
+void add_position(std::uint8_t* bits, position at) {
+    bits[at / 8] |= static_cast<std::uint8_t>(1U << (at % 8));
+}
+
+// Marks with 0x80 each byte of the word that is 0, and no other.
+constexpr word zero_bytes(word bytes) {
+    constexpr word low_bits = repeated('\x7f');
+    return ~(((bytes & low_bits) + low_bits) | bytes | low_bits);
+}
+
+// The marked byte that comes first in memory, as its offset in the word; and the marks without it.
+unsigned first_marked(word marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(marks)) / 8;
+}
+
+word without_first(word marks) {
+    if constexpr (std::endian::native == std::endian::little)
+        return marks & (marks - 1);
+    else
+        return marks & ~(word{1} << (63 - std::countl_zero(marks)));
+}
+
+// Every start at which the keyword matches, overlapping ones too, in order, for `take` until it answers false. The
+// starts that fit the first and the last byte are found eight at a time, with no call and no guess for each.
+template <class Take>
+void each_match(string_view text, string_view keyword, Take take) {
+    if (!present(text) || !present(keyword) || keyword.size() > text.size())
+        return;
+    // An empty keyword matches at the very end too.
+    if (keyword.empty()) {
+        for (position at = 0; at <= text.size() && take(at);)
+            ++at;
+        return;
+    }
+    const std::size_t last = keyword.size() - 1;
+    const position end = text.size() - last; // one past the last start that fits
+    const auto matches = [&](position at) { return head(tail(text, at), keyword.size()) == keyword; };
+    const word first_bytes = repeated(keyword.front());
+    const word last_bytes = repeated(keyword.back());
+    position at = 0;
+    for (; at + word_size <= end; at += word_size)
+        for (word marks = zero_bytes((load_word(text.data() + at) ^ first_bytes) |
+                                     (load_word(text.data() + at + last) ^ last_bytes));
+             marks != 0; marks = without_first(marks))
+            if (const position start = at + first_marked(marks); matches(start) && !take(start))
+                return;
+    for (; at < end; ++at)
+        if (matches(at) && !take(at))
+            return;
+}
+
+// Four bytes for each start cost no more than the set's bit for each byte of the text, while the starts are at most
+// this share of the bytes; they are counted first, and the count stops there.
+constexpr std::size_t bytes_for_each_listed_start = 32;
+
+// Lists nothing when there is no memory for the list.
+void list_matches(const scan& s, walked_keyword& walked) {
+    walked.refused = true;
+    const string_view text = s.doc.script_text;
+    const string_view keyword = flat_text(s.engine, walked.keyword);
+    const std::size_t few =
+        std::min<std::size_t>(text.size() / bytes_for_each_listed_start, std::numeric_limits<std::uint32_t>::max());
+    std::size_t count = 0;
+    each_match(text, keyword, [&](position) { return ++count <= few; });
+    if (count <= few && count * sizeof(std::uint32_t) <= most_set_bytes - std::min(most_set_bytes, s.doc.set_bytes)) {
+        const std::span starts = make_array<std::uint32_t>(s.pool, std::max<std::size_t>(count, 1));
+        if (!starts.data())
+            return;
+        s.doc.set_bytes += count * sizeof(std::uint32_t);
+        std::size_t next = 0;
+        each_match(text, keyword, [&](position at) {
+            starts[next++] = static_cast<std::uint32_t>(at);
+            return true;
+        });
+        walked.starts = starts.first(count);
+    } else {
+        std::uint8_t* const bits = new_position_set(s, text.size());
+        if (!bits)
+            return;
+        each_match(text, keyword, [&](position at) {
+            add_position(bits, at);
+            return true;
+        });
+        walked.matches = {{bits, text.size() / 8 + 1}};
+    }
+    walked.listed = true;
+    walked.refused = false;
+}
+
+// Walks go forwards, so the answer from a list is mostly that of the question before, or the next start.
+position listed_from(walked_keyword& walked, position from) {
+    if (!walked.starts.data())
+        return walked.matches.first_from(from);
+    const std::span starts = walked.starts;
+    const auto answers = [&](std::size_t i) {
+        return i < starts.size() && starts[i] >= from && (i == 0 || starts[i - 1] < from);
+    };
+    std::size_t next = walked.last_answer;
+    if (!answers(next) && !answers(++next))
+        next = static_cast<std::size_t>(std::ranges::lower_bound(starts, from) - starts.begin());
+    walked.last_answer = next;
+    return next < starts.size() ? starts[next] : not_found;
+}
+
+// A walk through a dotted chain asks these for every match, and most answers lie a few bytes on: a plain loop finds
+// those sooner than a call does.
+position next_dot(string_view text, position from) {
+    for (const position near = std::min(text.size(), from + 16); from < near; ++from)
+        if (text[from] == '.')
+            return from;
+    return text.find('.', from);
+}
+
+bool keyword_at(string_view text, position at, string_view keyword) {
+    if (!present(keyword) || at > text.size() || text.size() - at < keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (text[at + i] != keyword[i])
+            return false;
     return true;
+}
+
+// The segments of a dotted chain, whose texts are looked up once for all the dots that a walk tries: as many as the
+// rules write, and the others on each try.
+class chain_segments {
+public:
+    chain_segments(const scan& s, flat_ids segments) : s_(s), segments_(segments) {
+        for (std::size_t i = 0; i < std::min(segments.size(), texts_.size()); ++i)
+            texts_[i] = flat_text(s.engine, segments[i]);
+    }
+
+    bool follow(string_view text, position dot) const {
+        for (std::size_t i = 0; i < segments_.size(); ++i) {
+            if (i > 0)
+                dot = next_dot(text, dot + 1);
+            const string_view segment = i < texts_.size() ? texts_[i] : flat_text(s_.engine, segments_[i]);
+            if (dot == not_found || !keyword_at(text, dot, segment))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const scan& s_;
+    flat_ids segments_;
+    std::array<string_view, 8> texts_{};
+};
+
+// The dots that one walk through dotted chains visits, in order. The first few are held as they come, and beyond them
+// a set of positions, which the document keeps for the next walk.
+class visited_dots {
+public:
+    // A size of 0 keeps none.
+    visited_dots(const scan& s, std::size_t text_size) : s_(s), size_(text_size) {}
+
+    // Answers how many have come so far.
+    std::size_t add(position dot) {
+        if (count_ < first_.size()) {
+            first_[count_] = dot;
+            return ++count_;
+        }
+        if (!bits_ && !refused_ && size_ > 0) {
+            bits_ = new_position_set(s_, size_);
+            refused_ = !bits_;
+            if (bits_)
+                for (const position earlier : first_)
+                    add_position(bits_, earlier);
+        }
+        if (bits_)
+            add_position(bits_, dot);
+        return ++count_;
+    }
+
+    // Nothing for a walk of only a few dots, which costs less than its set.
+    std::optional<dot_set> kept() const {
+        return bits_ ? std::optional<dot_set>{{{bits_, size_ / 8 + 1}}} : std::nullopt;
+    }
+
+private:
+    const scan& s_;
+    std::size_t size_;
+    std::array<position, dots_held_singly> first_{};
+    std::size_t count_ = 0;
+    std::uint8_t* bits_ = nullptr;
+    bool refused_ = false;
+};
+
+// What the search for all keywords found answers questions up to each first match; after that, the listed matches
+// or the previous answer, if there are, and otherwise a search, which counts towards the budget of both.
+position find_in_script(const scan& s, flat_id k, position from) {
+    if (const needle* const all = s.doc.flat_keyword_matches) {
+        const position first = all[k].first_start;
+        if (first == not_found || from <= first)
+            return first;
+    }
+    walked_keyword* const walked = walk_record(s, k);
+    if (walked && walked->listed)
+        return listed_from(*walked, from);
+    if (walked && walked->answered && walked->asked <= from && from <= walked->match)
+        return walked->match;
+
+    const string_view text = s.doc.script_text;
+    const position match = search_flat(s, text, k, from);
+    if (walked) {
+        walked->answered = true;
+        walked->asked = from;
+        walked->match = match;
+    }
+    if (from < text.size()) {
+        const std::uint64_t cost =
+            std::max<std::uint64_t>((match == not_found ? text.size() : match + 1) - from, search_set_up);
+        count_single_search(s, cost);
+        if (walked && !walked->refused && (walked->bytes_searched += cost) > passes_before_listing * text.size())
+            list_matches(s, *walked);
+    }
+    return match;
 }
 
 } // namespace
 
 position find_flat(const scan& s, string_view text, flat_id k, position from) {
-    const position offset = flex_search(*s.engine.keywords.flex, tail(text, from), k);
-    return offset == not_found ? not_found : from + offset;
+    return is_final_script(s, text) ? find_in_script(s, k, from) : search_flat(s, text, k, from);
 }
 
 bool contains_all(const scan& s, string_view text, flat_ids keywords) {
@@ -129,24 +410,30 @@ bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t rea
     return false;
 }
 
-bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
-    const string_view text = s.doc.script_text;
-    for (position match = find_flat(s, text, start); match != not_found;) {
-        const position dot = text.find('.', match + 1);
-        if (segments_follow(s, text, dot, segments))
+// Whether the chain starts at one of the dots. Its second segment has to stand at the dot after the first, so where
+// it begins with a dot, its matches, which are often fewer, lead each to the only dot that can start the chain; the
+// passes back to those dots cover the text at most once.
+bool chain_among(const scan& s, string_view text, const dot_set& dots, position from, const chain_segments& chain,
+                 flat_ids segments) {
+    const string_view second = segments.size() >= 2 ? flat_text(s.engine, segments[1]) : string_view{};
+    if (!starts_with(second, "."))
+        return dots.any_from(from, [&](position dot) { return chain.follow(text, dot); });
+    for (position at = find_flat(s, text, segments[1], from + 1); at != not_found;
+         at = find_flat(s, text, segments[1], at + 1)) {
+        const position dot = text.rfind('.', at - 1);
+        if (dot != not_found && dot >= from && dots.contains(dot) && chain.follow(text, dot))
             return true;
-        // Matches before this dot would only lead to it again.
-        match = find_flat(s, text, retry, dot);
     }
     return false;
 }
 
 std::size_t dotted_chains(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
     const string_view text = s.doc.script_text;
+    const chain_segments chain(s, segments);
     std::size_t chains = 0;
     for (position match = find_flat(s, text, start); match != not_found;) {
-        const position dot = text.find('.', match + 1);
-        if (!segments_follow(s, text, dot, segments)) {
+        const position dot = next_dot(text, match + 1);
+        if (!chain.follow(text, dot)) {
             match = find_flat(s, text, retry, dot);
             continue;
         }
@@ -156,15 +443,47 @@ std::size_t dotted_chains(const scan& s, flat_id start, flat_id retry, flat_ids 
     return chains;
 }
 
-bool has_any_flat_without_spaces(const scan& s, flat_ids keywords) {
+bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
     const string_view text = s.doc.script_text;
-    const temporary_block block(s.host, text.size() + 1);
+    const bool final = is_final_script(s, text);
+    const chain_segments chain(s, segments);
+    // Each segment has to stand somewhere in the text. A long walk asks first, as the rules that hold the walk do.
+    const auto segments_occur = [&] {
+        return std::ranges::all_of(segments, [&](flat_id k) { return script_contains(s, k); });
+    };
+    const auto chains = std::span(s.doc.walked_chains).first(s.doc.walked_chain_count);
+    const auto known = std::ranges::find(chains, retry, &walked_chain::retry);
+
+    visited_dots dots(s, final ? text.size() : 0);
+    for (position match = find_flat(s, text, start); match != not_found;) {
+        const position dot = next_dot(text, match + 1);
+        if (final && known != chains.end() && dot != not_found && known->dots.contains(dot))
+            return segments_occur() && chain_among(s, text, known->dots, dot, chain, segments);
+        if (chain.follow(text, dot))
+            return true;
+        if (dot != not_found && dots.add(dot) == dots_held_singly && final && !segments_occur())
+            return false;
+        // Matches before this dot would only lead to it again.
+        match = find_flat(s, text, retry, dot);
+    }
+    if (known == chains.end() && chains.size() < s.doc.walked_chains.size())
+        if (const auto kept = dots.kept())
+            s.doc.walked_chains[s.doc.walked_chain_count++] = {retry, *kept};
+    return false;
+}
+
+bool has_any_flat_without_spaces(const scan& s, flat_ids keywords) {
+    const temporary_block block(s.host, keywords.size() * sizeof(needle));
     if (!block.bytes())
         return false;
-    std::ranges::copy(text, block.bytes());
-    text_buffer copy{block.bytes(), text.size()};
-    htmlh_remove_spaces(copy);
-    return contains_any(s, copy, keywords);
+    const std::span needles(reinterpret_cast<needle*>(block.bytes()), keywords.size());
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        std::construct_at(&needles[i], needle{flat_text(s.engine, keywords[i])});
+    // Even an absent script text has a copy without spaces, which is empty.
+    const string_view text = present(s.doc.script_text) ? string_view(s.doc.script_text) : string_view("");
+    const string_view texts[] = {text};
+    return find_needles_ignoring(s.host, needles, texts, ' ') &&
+           std::ranges::any_of(needles, [](const needle& n) { return n.first_haystack != not_found; });
 }
 
 } // namespace talmiron

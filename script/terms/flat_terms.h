@@ -8,7 +8,8 @@ namespace talmiron {
 
 // ---- In any text ----
 
-// The first match at or after `from`; a `from` of not_found finds nothing.
+// The first match at or after `from`; a `from` of not_found finds nothing. In the final script text, what earlier
+// searches found answers many questions without a search.
 position find_flat(const scan& s, string_view text, flat_id k, position from = 0);
 
 // The first match after the start of the previous one. A miss carries on, so a chain is checked once, at its end.
@@ -66,7 +67,8 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
 // that dot, so all of them count when its segments follow.
 std::size_t dotted_chains(const scan& s, flat_id start, flat_id retry, flat_ids segments);
 
-// Searches a temporary copy of the script text that has no spaces. False when the host has no room for it.
+// As if the script text had no spaces, which one pass for all the keywords passes over. False when the host has no room
+// for the search.
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords);
 
 } // namespace talmiron

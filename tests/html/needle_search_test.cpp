@@ -9,10 +9,15 @@
 namespace talmiron::test {
 namespace {
 
+// Short haystacks take the lead's skips and the fallbacks' ends; long ones the table's lanes and their seams, where a
+// later lane may see a needle before an earlier one does.
 TEST(needle_search, agrees_with_one_search_for_each_pair) {
     std::mt19937 random(1);
     workspace space;
-    for (int round = 0; round < 5000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
+        const needle_layout layout =
+            std::array{needle_layout::chosen, needle_layout::walk, needle_layout::table}[std::size_t(round) % 3];
+        const std::size_t longest_haystack = round % 4 < 2 ? 20 : 400;
         const string_view alphabet = head({"a\xff\0b\x80z", 6}, 1 + random() % 6);
         const auto random_text = [&](std::size_t longest) {
             std::string text(random() % (longest + 1), '\0');
@@ -29,16 +34,48 @@ TEST(needle_search, agrees_with_one_search_for_each_pair) {
         for (std::string& text : needle_texts)
             needles.push_back({sometimes_absent(text = common_start + random_text(6))});
         for (std::string& text : haystack_texts)
-            haystacks.push_back(sometimes_absent(text = random_text(20) + common_start + random_text(20)));
+            haystacks.push_back(
+                sometimes_absent(text = random_text(longest_haystack) + common_start + random_text(longest_haystack)));
 
-        ASSERT_TRUE(find_needles(space.host, needles, haystacks));
+        // Without the ignored byte, as the search is to see them.
+        const char ignored = alphabet[random() % alphabet.size()];
+        const bool ignoring = round % 5 == 1;
+        std::vector<std::string> seen_texts(haystacks.size());
+        std::vector<string_view> seen = haystacks;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (ignoring && present(seen[i])) {
+                std::erase(seen_texts[i] = seen[i], ignored);
+                seen[i] = seen_texts[i];
+            }
+        const bool with_starts = round % 5 > 1;
+        ASSERT_TRUE(with_starts ? find_needle_starts(space.host, needles, haystacks, layout)
+                    : ignoring  ? find_needles_ignoring(space.host, needles, haystacks, ignored, layout)
+                                : find_needles(space.host, needles, haystacks, layout));
         for (const needle& n : needles) {
-            const auto first = std::ranges::find_if(haystacks, [&](string_view h) { return contains(h, n.text); });
-            ASSERT_EQ(n.first_haystack, first == haystacks.end() ? not_found : std::size_t(first - haystacks.begin()))
+            const auto first = std::ranges::find_if(seen, [&](string_view h) { return contains(h, n.text); });
+            ASSERT_EQ(n.first_haystack, first == seen.end() ? not_found : std::size_t(first - seen.begin()))
+                << "round " << round;
+            ASSERT_EQ(n.first_start, with_starts && first != seen.end() ? find(*first, n.text) : not_found)
                 << "round " << round;
         }
     }
     EXPECT_EQ(space.session.seen.blocks_held, 0U);
+}
+
+// Ignored bytes inside a match can carry it farther past the end of a lane than the needle is long.
+TEST(needle_search, passes_over_the_ignored_byte_even_where_lanes_meet) {
+    std::string text(4000, 'x');
+    text.replace(998, 54, "ab" + std::string(50, ' ') + "cd");
+    const string_view haystacks[] = {text};
+    for (const needle_layout layout : {needle_layout::walk, needle_layout::table}) {
+        needle needles[] = {{"abcd"}, {"b c"}, {"xabc"}, {"ab  "}};
+        workspace space;
+        ASSERT_TRUE(find_needles_ignoring(space.host, needles, haystacks, ' ', layout));
+        EXPECT_EQ(needles[0].first_haystack, 0U);
+        EXPECT_EQ(needles[1].first_haystack, not_found);
+        EXPECT_EQ(needles[2].first_haystack, 0U);
+        EXPECT_EQ(needles[3].first_haystack, not_found);
+    }
 }
 
 // A search that reports each match, or starts afresh for each needle, would not finish.

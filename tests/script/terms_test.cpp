@@ -126,6 +126,11 @@ TEST(flat_terms, a_long_script_that_is_asked_for_many_keywords_gets_the_same_ans
         for (flat_id k = 0; k < 700; k += 2)
             EXPECT_EQ(has_flat(p.s, {k}), k == 30 || k == 338 || k == 600) << k;
         EXPECT_EQ(p.host.status, refused != 0 ? TALMIRON_OUT_OF_MEMORY : TALMIRON_OK);
+        // Where each keyword first starts comes with the answers for all.
+        const std::string text(script_text(p.s));
+        for (const flat_id k : std::initializer_list<flat_id>{30, 31, 338, 600})
+            for (const position from : {position{0}, position{1}, text.size() - 3})
+                EXPECT_EQ(find_flat(p.s, script_text(p.s), k, from), text.find(flat({k}), from)) << k << ' ' << from;
     }
 }
 
@@ -143,7 +148,113 @@ TEST(flat_terms, a_dotted_chain_needs_its_segments_at_consecutive_dots) {
         EXPECT_EQ(has_dotted_chain(prepared(in_page(script)).s, 30, 31, {378, 382}), holds) << head(script, 80);
 }
 
-TEST(flat_terms, the_copy_without_spaces_is_given_back_and_may_be_refused) {
+// Searches of the final script remember their previous answers, and list a keyword's matches once they have searched
+// more than the whole text, so the later rounds and the questions in no order ask what the earlier ones left.
+TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
+    const flat_id keywords[] = {30, 31, 378, 382};
+    const std::string tokens[] = {flat({30}), flat({31}), flat({378}), flat({382}), ".", "--"};
+    std::mt19937 random(1);
+    const auto scripts = text_samples::random_texts({tokens[0], tokens[1], tokens[2], tokens[3], tokens[4], tokens[5]});
+    for (const std::string& script : std::span(scripts).first(400)) {
+        const prepared p(in_page(script));
+        const std::string text(script_text(p.s));
+        const auto pair_within = [&](std::size_t reach) {
+            for (position a = text.find(tokens[0]); a != not_found; a = text.find(tokens[0], a + 1))
+                if (const position b = text.find(tokens[1], a); b != not_found && b - a <= reach)
+                    return true;
+            return false;
+        };
+        const auto chain_at = [&](position dot) {
+            for (const std::string& segment : {tokens[2], tokens[3]}) {
+                if (dot == not_found || text.compare(dot, segment.size(), segment) != 0)
+                    return false;
+                dot = text.find('.', dot + 1);
+            }
+            return true;
+        };
+        bool chain = false;
+        for (position match = text.find(tokens[0]); match != not_found && !chain;) {
+            const position dot = text.find('.', match + 1);
+            chain = chain_at(dot);
+            match = dot == not_found ? not_found : text.find(tokens[1], dot);
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (const std::size_t reach : {std::size_t{0}, std::size_t{7}, std::size_t{40}, SIZE_MAX})
+                ASSERT_EQ(has_flat_pair(p.s, 30, 31, reach), pair_within(reach)) << text << ' ' << reach;
+            ASSERT_EQ(has_dotted_chain(p.s, 30, 31, {378, 382}), chain) << text;
+        }
+        for (int question = 0; question < 40; ++question) {
+            const std::size_t which = random() % 4;
+            const position from = random() % 16 == 0 ? not_found : random() % (text.size() + 2);
+            ASSERT_EQ(find_flat(p.s, script_text(p.s), keywords[which], from), text.find(tokens[which], from))
+                << text << ' ' << which << ' ' << from;
+        }
+    }
+    // A keyword whose first and last bytes stand close together throughout, so that each eight bytes hold several
+    // starts to try when its matches are listed.
+    const std::string dense = flat({338});
+    for (const std::string& script : text_samples::random_texts({dense, dense.substr(0, 1), dense.substr(1, 1), "-"})) {
+        const prepared p(in_page(script));
+        const std::string text(script_text(p.s));
+        for (int question = 0; question < 8; ++question) {
+            const position from = random() % (text.size() + 1);
+            ASSERT_EQ(find_flat(p.s, script_text(p.s), 338, from), text.find(dense, from)) << text << ' ' << from;
+        }
+    }
+}
+
+// Long walks through dotted chains leave the dots they went past to the next walks with the same retry keyword, which
+// look for their chains from the second segment's matches where that begins with a dot, and give up at once where a
+// segment is nowhere.
+TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) {
+    const std::vector<flat_id> ids = {30, 31, 378, 382};
+    const auto token = [](flat_id k) { return flat({k}); };
+    const auto plain_walk = [&](const std::string& text, flat_id start, flat_id retry, std::vector<flat_id> segments) {
+        for (position match = text.find(token(start)); match != not_found;) {
+            position dot = text.find('.', match + 1);
+            const position first_dot = dot;
+            bool follows = true;
+            for (std::size_t i = 0; i < segments.size() && follows; ++i) {
+                if (i > 0)
+                    dot = text.find('.', dot + 1);
+                follows = dot != not_found && text.compare(dot, token(segments[i]).size(), token(segments[i])) == 0;
+            }
+            if (follows)
+                return true;
+            match = first_dot == not_found ? not_found : text.find(token(retry), first_dot);
+        }
+        return false;
+    };
+    const std::vector<std::tuple<flat_id, flat_id, std::vector<flat_id>>> walks = {
+        {378, 378, {378, 382}}, {378, 378, {382, 378}}, {30, 31, {378, 382, 382}}, {31, 30, {30, 378}},
+        {378, 378, {378, 30}},  {378, 378, {382}},      {30, 378, {378, 382}},     {31, 378, {382, 378, 378}}};
+    std::mt19937 random(2);
+    for (int round = 0; round < 40; ++round) {
+        std::string script;
+        while (script.size() < 12'000) {
+            const std::size_t piece = random() % 9;
+            script += piece < ids.size() ? token(ids[piece]) : std::string(".-x-").substr(0, piece - ids.size() + 1);
+        }
+        const prepared p(in_page(script));
+        const std::string text(script_text(p.s));
+        for (int time = 0; time < 2; ++time)
+            for (const auto& [start, retry, segments] : walks)
+                ASSERT_EQ(has_dotted_chain(p.s, start, retry, flat_ids(segments.data(), segments.size())),
+                          plain_walk(text, start, retry, segments))
+                    << round << ' ' << start << ' ' << segments.front();
+    }
+    // Chains that only the end of a long walk holds, or that lacks a segment.
+    std::string walk;
+    for (int i = 0; i < 1000; ++i)
+        walk += token(378) + "-";
+    for (const auto& [script, holds] : {std::pair{walk + token(378) + token(382), true}, {walk + token(378), false}}) {
+        const prepared p(in_page(script));
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(has_dotted_chain(p.s, 378, 378, {378, 382}), holds);
+    }
+}
+
+TEST(flat_terms, the_search_without_spaces_gives_its_memory_back_and_may_be_refused) {
     const std::string script = flat({30}).insert(2, " ");
     prepared p(in_page(script));
     const std::size_t blocks = p.session.seen.blocks_held;
