@@ -56,9 +56,9 @@ bool script_contains(const scan& s, flat_id k) {
     return answer == remembered::yes;
 }
 
-// A walk that has searched more than the whole text is going over it again. Listing every match costs one more pass,
-// and then answers each question from the list.
-constexpr std::uint64_t passes_before_listing = 1;
+// Walks that have searched the whole text twice are going over it again and again. Listing every match costs two
+// passes that skip less than a search does, and then answers each question from the list.
+constexpr std::uint64_t passes_before_listing = 2;
 // Each search counts as at least this many bytes: where matches lie close, the set-up of each search costs more than
 // the bytes it passes over, and a walk through them had better list them soon.
 constexpr std::uint64_t search_set_up = 128;
@@ -283,6 +283,8 @@ public:
         return ++count_;
     }
 
+    std::size_t count() const { return count_; }
+
     // Nothing for a walk of only a few dots, which costs less than its set.
     std::optional<dot_set> kept() const {
         return bits_ ? std::optional<dot_set>{{{bits_, size_ / 8 + 1}}} : std::nullopt;
@@ -431,13 +433,16 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
     const string_view text = s.doc.script_text;
     const bool final = is_final_script(s, text);
     const chain_segments chain(s, segments);
-    // Each segment has to stand somewhere in the text. A long walk asks first, as the rules that hold the walk do.
+    // Each segment has to stand somewhere in the text.
     const auto segments_occur = [&] {
         return std::ranges::all_of(segments, [&](flat_id k) { return script_contains(s, k); });
     };
     const auto chains = std::span(s.doc.walked_chains).first(s.doc.walked_chain_count);
     const auto known = std::ranges::find(chains, retry, &walked_chain::retry);
 
+    // Only a walk this long asks whether its segments occur, and leaves its dots: on a real script, a few searches
+    // more for each chain would cost more than its walks.
+    const std::size_t long_walk = std::max(dots_held_singly, text.size() / 64);
     visited_dots dots(s, final ? text.size() : 0);
     for (position match = find_flat(s, text, start); match != not_found;) {
         const position dot = next_dot(text, match + 1);
@@ -445,12 +450,12 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
             return segments_occur() && chain_among(s, text, known->dots, dot, chain, segments);
         if (chain.follow(text, dot))
             return true;
-        if (dot != not_found && dots.add(dot) == dots_held_singly && final && !segments_occur())
+        if (dot != not_found && dots.add(dot) == long_walk && final && !segments_occur())
             return false;
         // Matches before this dot would only lead to it again.
         match = find_flat(s, text, retry, dot);
     }
-    if (known == chains.end() && chains.size() < s.doc.walked_chains.size())
+    if (known == chains.end() && chains.size() < s.doc.walked_chains.size() && dots.count() >= long_walk)
         if (const auto kept = dots.kept())
             s.doc.walked_chains[s.doc.walked_chain_count++] = {retry, *kept};
     return false;
