@@ -56,9 +56,9 @@ bool script_contains(const scan& s, flat_id k) {
     return answer == remembered::yes;
 }
 
-// A walk that has searched more than the whole text is going over it again. Listing every match costs one more pass,
-// and then answers each question from the list.
-constexpr std::uint64_t passes_before_listing = 1;
+// Walks that have searched the whole text twice are going over it again and again. Listing every match costs two
+// passes that skip less than a search does, and then answers each question from the list.
+constexpr std::uint64_t passes_before_listing = 2;
 // Each search counts as at least this many bytes: where matches lie close, the set-up of each search costs more than
 // the bytes it passes over, and a walk through them had better list them soon.
 constexpr std::uint64_t search_set_up = 128;
@@ -162,38 +162,51 @@ void each_match(string_view text, string_view keyword, Take take) {
 }
 
 // Four bytes for each start cost no more than the set's bit for each byte of the text, while the starts are at most
-// this share of the bytes; they are counted first, and the count stops there.
+// this share of the bytes.
 constexpr std::size_t bytes_for_each_listed_start = 32;
 
-// Lists nothing when there is no memory for the list.
+// Lists nothing when there is no memory for the list. One pass puts the starts in a host block until they are too
+// many, and then in a set.
 void list_matches(const scan& s, walked_keyword& walked) {
     walked.refused = true;
     const string_view text = s.doc.script_text;
-    const string_view keyword = flat_text(s.engine, walked.keyword);
     const std::size_t few =
         std::min<std::size_t>(text.size() / bytes_for_each_listed_start, std::numeric_limits<std::uint32_t>::max());
+    const temporary_block block(s.host, std::max<std::size_t>(few, 1) * sizeof(std::uint32_t));
+    auto* const first = reinterpret_cast<std::uint32_t*>(block.bytes());
+    if (!first)
+        return;
     std::size_t count = 0;
-    each_match(text, keyword, [&](position) { return ++count <= few; });
-    if (count <= few && count * sizeof(std::uint32_t) <= most_set_bytes - std::min(most_set_bytes, s.doc.set_bytes)) {
+    std::uint8_t* bits = nullptr;
+    bool refused = false;
+    each_match(text, flat_text(s.engine, walked.keyword), [&](position at) {
+        if (count < few) {
+            first[count++] = static_cast<std::uint32_t>(at);
+            return true;
+        }
+        if (!bits) {
+            bits = new_position_set(s, text.size());
+            refused = !bits;
+            for (std::size_t i = 0; bits && i < count; ++i)
+                add_position(bits, first[i]);
+        }
+        if (bits)
+            add_position(bits, at);
+        return !refused;
+    });
+    if (refused)
+        return;
+    if (bits) {
+        walked.matches = {{bits, text.size() / 8 + 1}};
+    } else {
+        if (count * sizeof(std::uint32_t) > most_set_bytes - std::min(most_set_bytes, s.doc.set_bytes))
+            return;
         const std::span starts = make_array<std::uint32_t>(s.pool, std::max<std::size_t>(count, 1));
         if (!starts.data())
             return;
         s.doc.set_bytes += count * sizeof(std::uint32_t);
-        std::size_t next = 0;
-        each_match(text, keyword, [&](position at) {
-            starts[next++] = static_cast<std::uint32_t>(at);
-            return true;
-        });
+        std::copy_n(first, count, starts.data());
         walked.starts = starts.first(count);
-    } else {
-        std::uint8_t* const bits = new_position_set(s, text.size());
-        if (!bits)
-            return;
-        each_match(text, keyword, [&](position at) {
-            add_position(bits, at);
-            return true;
-        });
-        walked.matches = {{bits, text.size() / 8 + 1}};
     }
     walked.listed = true;
     walked.refused = false;
@@ -283,6 +296,8 @@ public:
         return ++count_;
     }
 
+    std::size_t count() const { return count_; }
+
     // Nothing for a walk of only a few dots, which costs less than its set.
     std::optional<dot_set> kept() const {
         return bits_ ? std::optional<dot_set>{{{bits_, size_ / 8 + 1}}} : std::nullopt;
@@ -319,10 +334,10 @@ position find_in_script(const scan& s, flat_id k, position from) {
         walked->match = match;
     }
     if (from < text.size()) {
-        const std::uint64_t cost =
-            std::max<std::uint64_t>((match == not_found ? text.size() : match + 1) - from, search_set_up);
-        count_single_search(s, cost);
-        if (walked && !walked->refused && (walked->bytes_searched += cost) > passes_before_listing * text.size())
+        const std::uint64_t searched = (match == not_found ? text.size() : match + 1) - from;
+        count_single_search(s, searched);
+        if (walked && !walked->refused &&
+            (walked->bytes_searched += std::max(searched, search_set_up)) > passes_before_listing * text.size())
             list_matches(s, *walked);
     }
     return match;
@@ -447,13 +462,16 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
     const string_view text = s.doc.script_text;
     const bool final = is_final_script(s, text);
     const chain_segments chain(s, segments);
-    // Each segment has to stand somewhere in the text. A long walk asks first, as the rules that hold the walk do.
+    // Each segment has to stand somewhere in the text.
     const auto segments_occur = [&] {
         return std::ranges::all_of(segments, [&](flat_id k) { return script_contains(s, k); });
     };
     const auto chains = std::span(s.doc.walked_chains).first(s.doc.walked_chain_count);
     const auto known = std::ranges::find(chains, retry, &walked_chain::retry);
 
+    // Only a walk this long asks whether its segments occur, and leaves its dots: on a real script, a few searches
+    // more for each chain would cost more than its walks.
+    const std::size_t long_walk = std::max(dots_held_singly, text.size() / 64);
     visited_dots dots(s, final ? text.size() : 0);
     for (position match = find_flat(s, text, start); match != not_found;) {
         const position dot = next_dot(text, match + 1);
@@ -461,12 +479,12 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
             return segments_occur() && chain_among(s, text, known->dots, dot, chain, segments);
         if (chain.follow(text, dot))
             return true;
-        if (dot != not_found && dots.add(dot) == dots_held_singly && final && !segments_occur())
+        if (dot != not_found && dots.add(dot) == long_walk && final && !segments_occur())
             return false;
         // Matches before this dot would only lead to it again.
         match = find_flat(s, text, retry, dot);
     }
-    if (known == chains.end() && chains.size() < s.doc.walked_chains.size())
+    if (known == chains.end() && chains.size() < s.doc.walked_chains.size() && dots.count() >= long_walk)
         if (const auto kept = dots.kept())
             s.doc.walked_chains[s.doc.walked_chain_count++] = {retry, *kept};
     return false;
