@@ -11,8 +11,8 @@ namespace talmiron::bench {
 namespace {
 
 constexpr std::size_t largest_buffer_size = 1'228'800;
-constexpr double most_yardsticks = 200; // of the largest buffer
-constexpr double most_mebibytes = 128;
+constexpr double most_yardsticks = 60; // of the largest buffer
+constexpr double most_mebibytes = 64;
 
 // A case is timed again only while it looks slow: the harmless ones need no precision.
 constexpr int most_rounds = 5;
