@@ -10,40 +10,13 @@
 
 namespace talmiron {
 
-// The records from `first` on, following the member `Next`.
-template <class Record, auto Next>
-struct linked {
-    struct iterator {
-        using value_type = std::remove_const_t<Record>;
-        using difference_type = std::ptrdiff_t;
-
-        Record* at = nullptr;
-
-        Record& operator*() const { return *at; }
-        iterator& operator++() {
-            at = at->*Next;
-            return *this;
-        }
-        iterator operator++(int) {
-            const iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const iterator&) const = default;
-    };
-
-    Record* first = nullptr;
-
-    iterator begin() const { return {first}; }
-    iterator end() const { return {}; }
-};
-
-// As `linked`, passing over the records whose member `Skip` is true.
+// The records from `first` on, following the member `Next` and passing over those whose member `Skip` is true.
 template <class Record, auto Next, auto Skip>
 struct linked_unless {
     static Record* first_kept(Record* record) {
-        while (record && record->*Skip)
-            record = record->*Next;
+        if constexpr (!std::is_null_pointer_v<decltype(Skip)>)
+            while (record && record->*Skip)
+                record = record->*Next;
         return record;
     }
 
@@ -71,6 +44,10 @@ struct linked_unless {
     iterator begin() const { return {first_kept(first)}; }
     iterator end() const { return {}; }
 };
+
+// All the records from `first` on.
+template <class Record, auto Next>
+using linked = linked_unless<Record, Next, nullptr>;
 
 // A parameter type that takes both `{1, 2, 3}` and a named array. Braces live only until the end of the call's
 // statement, so keep a list that needs a name in an array, never in a variable of this type.

@@ -204,7 +204,7 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
         }
         went[count] = done.out;
         for (; wanted != 0; wanted &= wanted - 1)
-            changed.add(static_cast<position>(went[std::countr_zero(wanted)] - start));
+            changed.add(static_cast<position>(went[static_cast<std::size_t>(std::countr_zero(wanted))] - start));
     };
 
     position at = 0;
