@@ -135,9 +135,10 @@ char htmlh_decode_asciihex2char(char high, char low) {
 
 bool htmlh_decode_url(text_buffer& text) {
     const std::size_t old_size = text.size;
-    const bool decoded = rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
-        decode_escape(out, source, percent);
-    });
+    const bool decoded =
+        rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
+            decode_escape(out, source, percent);
+        });
     clear_freed_bytes(text, old_size);
     return decoded;
 }
