@@ -414,6 +414,15 @@ def chain_cases(words):
         yield Case(f"chain: {name}, repeated", start, flood)
         yield Case(f"chain: {name}, repeated, sixfold", start + EVERY_ROUND + SIXFOLD, flood, ">")
 
+    # The chain whose dots keep their distances, once in every repetition.
+    try:
+        start = SCRIPT + bare(words.tree(253, 122, 124, 123, 132)) + "%3b" + bare(words.tree(78)) + "(0x)%3b"
+        step = bare(words.flat(378)).ljust(17, "_")
+        spaced = bare(words.flat(383)).ljust(85, "_") + bare(words.flat(382)) + "_"
+    except KeyError:
+        return
+    yield Case("chain: the spaced chain, repeated, sixfold", start + EVERY_ROUND + SIXFOLD, step + spaced, ">")
+
 
 def main(data_folder, pattern=""):
     words, output = Keywords(data_folder), sys.stdout.buffer
