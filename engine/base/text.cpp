@@ -6,18 +6,23 @@ namespace talmiron {
 
 position find_likely_start(string_view text, string_view needle, position from) {
     const std::size_t last = needle.size() - 1;
+    // A flood of near misses often shares the first and the last byte; few share the second as well.
+    const std::size_t second = std::min<std::size_t>(1, last);
     const position end = text.size() - std::min(last, text.size());
     const word first_bytes = repeated(needle.front());
+    const word second_bytes = repeated(needle[second]);
     const word last_bytes = repeated(needle.back());
     const auto word_has_start = [&](const char* at) {
-        return has_zero_byte((load_word(at) ^ first_bytes) | (load_word(at + last) ^ last_bytes));
+        return has_zero_byte((load_word(at) ^ first_bytes) | (load_word(at + second) ^ second_bytes) |
+                             (load_word(at + last) ^ last_bytes));
     };
 
     position at = std::min(from, end);
     while (at + word_size <= end && !word_has_start(text.data() + at))
         at += word_size;
     for (; at < end; ++at)
-        if (((text[at] ^ needle.front()) | (text[at + last] ^ needle.back())) == 0)
+        if (((text[at] ^ needle.front()) | (text[at + second] ^ needle[second]) | (text[at + last] ^ needle.back())) ==
+            0)
             return at;
     return not_found;
 }

@@ -56,8 +56,8 @@ constexpr bool starts_with(string_view text, string_view prefix) {
 // The first occurrence at or after `from`. Meant for our own short needles: the worst case grows with the product of
 // both lengths, so needles taken from a document go through the multi-pattern pass.
 position find(string_view text, string_view needle, position from = 0);
-// The first start at or after `from` at which the first and the last byte of the needle, which must not be empty, both
-// fit. It takes eight starts at a time.
+// The first start at or after `from` at which the first, the second and the last byte of the needle, which must not be
+// empty, all fit. It takes a word of starts at a time.
 position find_likely_start(string_view text, string_view needle, position from);
 
 inline bool contains(string_view text, string_view needle) {

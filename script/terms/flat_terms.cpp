@@ -1,7 +1,9 @@
 #include "script/terms/flat_terms.h"
 
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/base/words.h"
 #include "html/document/needle_search.h"
@@ -343,6 +345,76 @@ position find_in_script(const scan& s, flat_id k, position from) {
     return match;
 }
 
+// The stretches of the text that reach `reach` bytes past each run of spaces on either side, merged where they meet,
+// in order, until `visit` answers false.
+template <class Visit>
+void each_stretch_near_spaces(string_view text, std::size_t reach, Visit visit) {
+    position begin = 0;
+    position end = 0;
+    for (position at = 0; at < text.size();) {
+        const void* const space = std::memchr(text.data() + at, ' ', text.size() - at);
+        if (!space)
+            break;
+        const auto run_begin = static_cast<position>(static_cast<const char*>(space) - text.data());
+        position run_end = run_begin + 1;
+        while (run_end < text.size() && text[run_end] == ' ')
+            ++run_end;
+        const position from = run_begin - std::min(run_begin, reach);
+        if (end != 0 && from > end && !visit(string_view(text.data() + begin, end - begin)))
+            return;
+        begin = end == 0 || from > end ? from : begin;
+        end = std::min(text.size(), run_end + reach);
+        at = run_end;
+    }
+    if (end != 0)
+        visit(string_view(text.data() + begin, end - begin));
+}
+
+// A match in the text without its spaces either holds none of them, and is then one of the text itself, or lies
+// within a keyword's length of a space. Where spaces are few, the plain answers, which are often known already, and a
+// search of the stretches near the spaces answer for a search of all. Nothing when that would not be cheaper.
+std::optional<bool> near_spaces_only(const scan& s, string_view text, flat_ids keywords) {
+    std::size_t longest = 0;
+    for (const flat_id k : keywords) {
+        const string_view keyword = flat_text(s.engine, k);
+        // The rare keywords that are empty or hold a space are left to the search of all.
+        if (keyword.empty() || keyword.find(' ') != string_view::npos)
+            return std::nullopt;
+        longest = std::max(longest, keyword.size());
+    }
+    if (keywords.empty() || !is_final_script(s, text))
+        return std::nullopt;
+    std::size_t stretch_count = 0;
+    std::size_t stretch_bytes = 0;
+    // Scripts as they are written have spaces everywhere, and are told from the rest after a quarter of them.
+    each_stretch_near_spaces(text, longest - 1, [&](string_view stretch) {
+        ++stretch_count;
+        stretch_bytes += stretch.size();
+        return stretch_bytes <= text.size() / 4;
+    });
+    if (stretch_bytes > text.size() / 4)
+        return std::nullopt;
+    if (std::ranges::any_of(keywords, [&](flat_id k) { return script_contains(s, k); }))
+        return true;
+    if (stretch_count == 0)
+        return false;
+
+    const temporary_block block(s.host, keywords.size() * sizeof(needle) + stretch_count * sizeof(string_view));
+    if (!block.bytes())
+        return false;
+    const std::span needles(reinterpret_cast<needle*>(block.bytes()), keywords.size());
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        std::construct_at(&needles[i], needle{flat_text(s.engine, keywords[i])});
+    const std::span stretches(reinterpret_cast<string_view*>(needles.data() + needles.size()), stretch_count);
+    std::size_t next = 0;
+    each_stretch_near_spaces(text, longest - 1, [&](string_view stretch) {
+        std::construct_at(&stretches[next++], stretch);
+        return true;
+    });
+    return find_needles_ignoring(s.host, needles, stretches, ' ') &&
+           std::ranges::any_of(needles, [](const needle& n) { return n.first_haystack != not_found; });
+}
+
 } // namespace
 
 position find_flat(const scan& s, string_view text, flat_id k, position from) {
@@ -491,14 +563,16 @@ bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segm
 }
 
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords) {
+    // Even an absent script text has a copy without spaces, which is empty.
+    const string_view text = present(s.doc.script_text) ? string_view(s.doc.script_text) : string_view("");
+    if (const std::optional answer = near_spaces_only(s, text, keywords))
+        return *answer;
     const temporary_block block(s.host, keywords.size() * sizeof(needle));
     if (!block.bytes())
         return false;
     const std::span needles(reinterpret_cast<needle*>(block.bytes()), keywords.size());
     for (std::size_t i = 0; i < keywords.size(); ++i)
         std::construct_at(&needles[i], needle{flat_text(s.engine, keywords[i])});
-    // Even an absent script text has a copy without spaces, which is empty.
-    const string_view text = present(s.doc.script_text) ? string_view(s.doc.script_text) : string_view("");
     const string_view texts[] = {text};
     return find_needles_ignoring(s.host, needles, texts, ' ') &&
            std::ranges::any_of(needles, [](const needle& n) { return n.first_haystack != not_found; });

@@ -254,6 +254,42 @@ TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) 
     }
 }
 
+// Where spaces are few, only the stretches near them are searched; where they are many, all of the text is. Both
+// must answer as a search of the text with its spaces taken out.
+TEST(flat_terms, the_search_without_spaces_finds_what_a_search_of_the_spaceless_text_finds) {
+    const std::string a = flat({30});
+    const std::string b = flat({31});
+    const auto holds = [&](std::string script) {
+        std::erase(script, ' ');
+        return script.find(a) != not_found || script.find(b) != not_found;
+    };
+    const auto answer = [](const std::string& script) {
+        const prepared p(in_page(script));
+        return has_any_flat_without_spaces(p.s, {30, 31});
+    };
+    // A keyword broken by runs of spaces in one or two places, amid few spaces or many.
+    const std::string few(600, 'x');
+    const std::string many = text_samples::flood_of("x ").substr(0, 600);
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        for (std::size_t j = i; j < a.size(); ++j) {
+            for (const std::string run : {" ", "      "}) {
+                const std::string broken = a.substr(0, i) + run + a.substr(i, j - i) + (j > i ? run : "") + a.substr(j);
+                for (const std::string& script : {few + broken + few, broken + few, few + broken, many + broken,
+                                                  few + broken.substr(0, broken.size() - 1) + few})
+                    ASSERT_EQ(answer(script), holds(script)) << script;
+            }
+        }
+    }
+    const std::vector<std::string> pieces = {
+        a.substr(0, 1), a.substr(1), a.substr(0, a.size() - 1), a.substr(a.size() - 1), b, " ", "   ", "x", few};
+    std::set<bool> seen;
+    for (const std::string& script : text_samples::random_texts({pieces.begin(), pieces.end()})) {
+        ASSERT_EQ(answer(script), holds(script)) << script;
+        seen.insert(holds(script));
+    }
+    EXPECT_EQ(seen.size(), 2U);
+}
+
 TEST(flat_terms, the_search_without_spaces_gives_its_memory_back_and_may_be_refused) {
     const std::string script = flat({30}).insert(2, " ");
     prepared p(in_page(script));
