@@ -61,16 +61,17 @@ cost measure(const stand_in::scanner& module, const hostile_case& attack) {
         chosen.origin = stand_in::container_named(attack.origin).value();
 
     static const std::string largest_buffer(largest_buffer_size, 'x');
-    const double yardstick = best_seconds_of(3, [] { yardstick_pass(largest_buffer); });
+    const double yardstick = best_seconds_of(
+        3, [] { yardstick_pass(largest_buffer); }, thread_seconds);
 
     stand_in::outcome answer;
     const auto scan = [&] { answer = module.scan(attack.bytes, chosen); };
-    double seconds = seconds_of(scan);
+    double seconds = seconds_of(scan, thread_seconds);
     const auto in_doubt = [&] {
         return seconds / yardstick > plainly_harmless && seconds / yardstick < plainly_stalled;
     };
     for (int round = 1; round < most_rounds && in_doubt(); ++round)
-        seconds = std::min(seconds, seconds_of(scan));
+        seconds = std::min(seconds, seconds_of(scan, thread_seconds));
 
     cost spent{attack.name, seconds / yardstick, seconds * 1000, static_cast<double>(answer.peak_bytes) / (1 << 20)};
     spent.fault = fault_of(spent, answer, attack.bytes.size());

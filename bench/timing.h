@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <time.h>
 
 namespace talmiron::bench {
 
@@ -22,19 +23,31 @@ inline void yardstick_pass(std::string_view bytes) {
     hash = fnv1a(bytes, hash);
 }
 
+inline double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The time that this thread has run, in user and in kernel mode: what the work costs, without the time in which
+// other programs had the processor.
+inline double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <class Work>
-double seconds_of(Work work) {
-    const auto start = std::chrono::steady_clock::now();
+double seconds_of(Work work, double (*clock)() = wall_seconds) {
+    const double start = clock();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return clock() - start;
 }
 
 // Whatever else the machine does can only add time, so the best round is the truest.
 template <class Work>
-double best_seconds_of(int rounds, Work work) {
-    double best = seconds_of(work);
+double best_seconds_of(int rounds, Work work, double (*clock)() = wall_seconds) {
+    double best = seconds_of(work, clock);
     for (int round = 1; round < rounds; ++round)
-        best = std::min(best, seconds_of(work));
+        best = std::min(best, seconds_of(work, clock));
     return best;
 }
 
