@@ -27,6 +27,13 @@ public:
         used_ = std::max(used_, word + 1);
     }
 
+    // The same without a branch, for places that come in no predictable order.
+    void add_if(position place, bool wanted) {
+        const std::size_t word = place / word_bits;
+        words_[word] |= std::uint64_t{wanted} << (place % word_bits);
+        used_ = std::max(used_, (word + 1) & (0 - std::size_t{wanted}));
+    }
+
     void clear();
 
     // Walks the places in rising order.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/text.h"
+#include "engine/base/words.h"
 
 #include <bit>
 #include <cstring>
@@ -29,6 +30,16 @@ public:
 
     // The output must never grow by more than has been cut.
     void put(char c) { data[written++] = c; }
+
+    // A cut and a put, for cuts that often follow each other without a gap: this one has no branch on that. What lay
+    // from `start` to `end` may be gone before `c` is put.
+    void replace(position start, position end, char c) {
+        if (written != read)
+            move_down(start, end);
+        written += start - read;
+        read = end;
+        put(c);
+    }
 
     void take_back(std::size_t count) { written -= count; }
 
@@ -86,6 +97,39 @@ bool rewrite_at_each(text_buffer& buffer, char lead, Test may_follow, Examine ex
         for (; found != 0; found &= found - 1) {
             const position candidate = at + static_cast<position>(std::countr_zero(found));
             if (candidate >= out.unread() && may_follow(text[candidate + 1]))
+                examine(out, candidate);
+        }
+        at = std::max(stop, out.unread());
+    }
+    return out.finish();
+}
+
+// Calls `examine(out, at)` at each place that no earlier cut has taken and at which `Starts` sees what `examine`
+// would take, for a text in which such places may be dense. `Starts` tells by the byte `lead` there and at most
+// `reach` bytes after it: `in_word(bytes)` answers for the eight places from `bytes` on, with the top bit of each byte
+// at which one starts, and may read up to `bytes[7 + reach]`; `at(text, place)` answers for one place and reads only
+// within the text. Answers whether the text has become shorter.
+template <class Starts, class Examine>
+bool rewrite_at_each(text_buffer& buffer, Examine examine) {
+    // As in the other form, the starts of this many places are found at once, without a branch for each. A multiple
+    // of eight, and at most 32.
+    constexpr std::size_t stretch = 32;
+
+    const string_view text = buffer;
+    rewriter out(buffer);
+    for (position at = text.find(Starts::lead); at != not_found; at = text.find(Starts::lead, at)) {
+        const position stop = std::min(at + stretch, text.size());
+        std::uint32_t found = 0;
+        if (text.size() - at >= stretch + Starts::reach) {
+            for (std::size_t eight = 0; eight < stretch; eight += word_size)
+                found |= passing_bytes(Starts::in_word(text.data() + at + eight)) << eight;
+        } else {
+            for (position next = at; next < stop; ++next)
+                found |= std::uint32_t{Starts::at(text, next)} << (next - at);
+        }
+        for (; found != 0; found &= found - 1) {
+            const position candidate = at + static_cast<position>(std::countr_zero(found));
+            if (candidate >= out.unread())
                 examine(out, candidate);
         }
         at = std::max(stop, out.unread());
