@@ -42,6 +42,10 @@ constexpr word bytes_within(word bytes, char low, char high) {
     return at_least & at_most & ~bytes & repeated('\x80');
 }
 
+constexpr word bytes_that_are_hex_digits(word bytes) {
+    return bytes_within(bytes, '0', '9') | bytes_within(bytes | repeated(' '), 'a', 'f');
+}
+
 // The top bits of a test's answer for the eight bytes, as bits 0 to 7 in the order of the bytes in the text.
 inline std::uint32_t passing_bytes(word tops) {
     if constexpr (std::endian::native == std::endian::big)

@@ -45,10 +45,6 @@ struct numeric_reference {
     }
 };
 
-word hex_digits_in(word bytes) {
-    return bytes_within(bytes, '0', '9') | bytes_within(bytes | repeated(' '), 'a', 'f');
-}
-
 // Reads on from a "&#". A run of digits holds no '&', so no byte is read for two references.
 std::optional<numeric_reference> reference_at(string_view text, position ampersand) {
     const bool hex = to_lower(byte_at(text, ampersand + 2)) == 'x';
@@ -70,7 +66,7 @@ struct reference_starts {
     static constexpr std::size_t reach = 3;
     static word in_word(const char* bytes) {
         const word third = load_word(bytes + 2);
-        const word hex = bytes_equal_to(third | repeated(' '), 'x') & hex_digits_in(load_word(bytes + 3));
+        const word hex = bytes_equal_to(third | repeated(' '), 'x') & bytes_that_are_hex_digits(load_word(bytes + 3));
         return bytes_equal_to(load_word(bytes), '&') & bytes_equal_to(load_word(bytes + 1), '#') &
                (bytes_within(third, '0', '9') | hex);
     }
@@ -115,16 +111,6 @@ bool is_hex(char c) {
     return digit_value(c) != no_digit;
 }
 
-// Takes the escape at `percent`, whose next byte is a hex digit, with one digit or two, and answers the byte it put.
-char decode_escape(rewriter& out, string_view source, position percent) {
-    const unsigned first = digit_value(source[percent + 1]);
-    const unsigned second = digit_value(byte_at(source, percent + 2));
-    const auto decoded = static_cast<char>(second == no_digit ? first : first * 16 + second);
-    out.cut(percent, percent + (second == no_digit ? 2 : 3));
-    out.put(decoded);
-    return decoded;
-}
-
 // The decoded bytes next to which an escape may begin, as in may_begin_an_escape, in a table that needs no branch.
 constexpr auto escape_neighbours = [] {
     std::array<std::uint8_t, 256> neighbours{};
@@ -138,23 +124,28 @@ struct escape_starts {
     static constexpr char lead = '%';
     static constexpr std::size_t reach = 1;
     static word in_word(const char* bytes) {
-        return bytes_equal_to(load_word(bytes), '%') & hex_digits_in(load_word(bytes + 1));
+        return bytes_equal_to(load_word(bytes), '%') & bytes_that_are_hex_digits(load_word(bytes + 1));
     }
     static bool at(string_view text, position place) { return text[place] == '%' && is_hex(byte_at(text, place + 1)); }
 };
 
-// Where escapes are dense, whether one has a second digit and what it decodes to are as good as random, so an escape
-// is taken with arithmetic in place of the branches that the compiler would otherwise make. Calls `note(out, value)`
-// after each, once `value` has been put.
+// Takes the escape at `percent`, with one digit or two, and answers the byte it put. Where escapes are dense, whether
+// one has a second digit and what it decodes to are as good as random, so this is arithmetic in place of the branches
+// that the compiler would otherwise make.
+char take_escape(rewriter& out, string_view source, position percent) {
+    const unsigned first = digit_value(source[percent + 1]);
+    const unsigned second = digit_value(byte_at(source, percent + 2));
+    const unsigned two = unsigned{second != no_digit};
+    const auto value = static_cast<char>(first << (two * 4) | (second & (0U - two)));
+    out.replace(percent, percent + 2 + two, value);
+    return value;
+}
+
+// Calls `note(out, value)` after each escape, once `value` has been put.
 template <class Note>
 bool decode_each_escape(text_buffer& text, Note note) {
     return rewrite_at_each<escape_starts>(text, [&note, source = string_view(text)](rewriter& out, position percent) {
-        const unsigned first = digit_value(source[percent + 1]);
-        const unsigned second = digit_value(byte_at(source, percent + 2));
-        const unsigned two = unsigned{second != no_digit};
-        const auto value = static_cast<char>(first << (two * 4) | (second & (0U - two)));
-        out.replace(percent, percent + 2 + two, value);
-        note(out, value);
+        note(out, take_escape(out, source, percent));
     });
 }
 
@@ -200,17 +191,30 @@ bool decode_url_noting(text_buffer& text, place_set& decoded) {
 }
 
 bool decode_url_near(text_buffer& text, const place_set& changed, place_set& decoded) {
+    constexpr std::size_t span = place_set::word_bits;
     const string_view source = text;
     rewriter out(text);
-    position examined = 0;
-    for (place_set::cursor places(changed); places.place() != not_found; places.next()) {
-        const position place = places.place();
-        for (position at = std::max(place, position{1}) - 1; at <= place; ++at) {
-            if (at < examined)
-                continue;
-            examined = at + 1;
-            if (at + 1 < source.size() && at >= out.unread() && source[at] == '%' && is_hex(source[at + 1])) {
-                decode_escape(out, source, at);
+    const std::span<const std::uint64_t> words = changed.words();
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        // An escape may start at a changed place or just before one, so at each bit of the word or of the one after,
+        // which stands for the place one past the word's last.
+        const std::uint64_t after = index + 1 < words.size() ? words[index + 1] & 1 : 0;
+        const std::uint64_t near = words[index] | words[index] >> 1 | after << (span - 1);
+        const position base = index * span;
+        std::uint64_t starts = 0;
+        if (source.size() > base + span + escape_starts::reach) {
+            for (std::size_t eight = 0; eight < span; eight += word_size)
+                if ((near >> eight & 0xff) != 0)
+                    starts |= std::uint64_t{passing_bytes(escape_starts::in_word(source.data() + base + eight))}
+                              << eight;
+        } else {
+            for (position at = base; at < std::min(base + span, source.size()); ++at)
+                starts |= std::uint64_t{escape_starts::at(source, at)} << (at - base);
+        }
+        for (std::uint64_t found = starts & near; found != 0; found &= found - 1) {
+            const position percent = base + static_cast<position>(std::countr_zero(found));
+            if (percent >= out.unread()) {
+                take_escape(out, source, percent);
                 decoded.add(out.output_size() - 1);
             }
         }

@@ -11,6 +11,21 @@
 
 namespace talmiron {
 
+// Moves `count` bytes from `from` down to `to` in a buffer of `size` bytes, and may change any byte between `to` and
+// `keep`, but none from there on. Cuts in a dense text leave short gaps, whose lengths no processor predicts. Such a
+// gap moves as a whole short block where the block can be read within the buffer and written before `keep`.
+inline void move_bytes_down(char* data, std::size_t size, position from, position to, std::size_t count,
+                            position keep) {
+    constexpr std::size_t short_gap = 16;
+    if (count <= short_gap && from + short_gap <= size && to + short_gap <= keep) {
+        char block[short_gap];
+        std::memcpy(block, data + from, short_gap);
+        std::memcpy(data + to, block, short_gap);
+    } else {
+        std::memmove(data + to, data + from, count);
+    }
+}
+
 class rewriter {
 public:
     explicit rewriter(text_buffer& buffer) : target(buffer), data(buffer.data), size(buffer.size) {}
@@ -54,21 +69,8 @@ public:
     }
 
 private:
-    // Cuts in a dense text leave short gaps, which a loop moves faster than a call.
-    // Moves what lies between the last cut and the next one, which starts at `start` and ends at `end`. Cuts in a
-    // dense text leave short gaps, whose lengths no processor predicts. Such a gap moves as a whole short block where
-    // the block can be read within the text and written without reaching what is still unread.
-    void move_down(position start, position end) {
-        constexpr std::size_t short_gap = 16;
-        const std::size_t count = start - read;
-        if (count <= short_gap && read + short_gap <= size && written + short_gap <= end) {
-            char block[short_gap];
-            std::memcpy(block, data + read, short_gap);
-            std::memcpy(data + written, block, short_gap);
-        } else {
-            std::memmove(data + written, data + read, count);
-        }
-    }
+    // Moves what lies between the last cut and the next one, which starts at `start` and ends at `end`.
+    void move_down(position start, position end) { move_bytes_down(data, size, read, written, start - read, end); }
 
     text_buffer& target;
     char* data;
