@@ -135,7 +135,7 @@ struct escape_starts {
 char take_escape(rewriter& out, string_view source, position percent) {
     const unsigned first = digit_value(source[percent + 1]);
     const unsigned second = digit_value(byte_at(source, percent + 2));
-    const unsigned two = unsigned{second != no_digit};
+    const auto two = unsigned{second != no_digit};
     const auto value = static_cast<char>(first << (two * 4) | (second & (0U - two)));
     out.replace(percent, percent + 2 + two, value);
     return value;
