@@ -163,6 +163,8 @@ def decoder_cases(_):
     yield Case("script: escapes that the shift makes", SCRIPT + EVERY_ROUND, "xx('&4&2a');%")
     yield Case("script: escapes in no order", SCRIPT + EVERY_ROUND, mixed)
     yield Case("script: escapes in no order, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, mixed, ">")
+    references = shuffled(["&", "&#", "&#x", "&#1", "&#x4", "&#10;", "&#37;", "&#x25;", "&#256", "a", "%"])
+    yield Case("script: references in no order, sixfold", SCRIPT + EVERY_ROUND + SIXFOLD, references, ">")
 
 
 def near_misses(words, keywords):

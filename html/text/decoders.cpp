@@ -1,5 +1,6 @@
 #include "html/text/decoders.h"
 
+#include "engine/base/words.h"
 #include "html/text/normalisers.h"
 #include "html/text/rewriter.h"
 
@@ -44,8 +45,6 @@ struct numeric_reference {
     }
 };
 
-constexpr auto is_hash = [](char c) { return c == '#'; };
-
 // Reads on from a "&#". A run of digits holds no '&', so no byte is read for two references.
 std::optional<numeric_reference> reference_at(string_view text, position ampersand) {
     const bool hex = to_lower(byte_at(text, ampersand + 2)) == 'x';
@@ -60,6 +59,23 @@ std::optional<numeric_reference> reference_at(string_view text, position ampersa
         return std::nullopt;
     return numeric_reference{value, hex, at, byte_at(text, at) == ';' ? at + 1 : at};
 }
+
+// A "&#" and a digit, or a "&#x" and a hex digit, without which reference_at finds no reference.
+struct reference_starts {
+    static constexpr char lead = '&';
+    static constexpr std::size_t reach = 3;
+    static word in_word(const char* bytes) {
+        const word third = load_word(bytes + 2);
+        const word hex = bytes_equal_to(third | repeated(' '), 'x') & bytes_that_are_hex_digits(load_word(bytes + 3));
+        return bytes_equal_to(load_word(bytes), '&') & bytes_equal_to(load_word(bytes + 1), '#') &
+               (bytes_within(third, '0', '9') | hex);
+    }
+    static bool at(string_view text, position place) {
+        const char third = byte_at(text, place + 2);
+        return text[place] == '&' && byte_at(text, place + 1) == '#' &&
+               (is_digit(third) || (to_lower(third) == 'x' && is_hex_digit(byte_at(text, place + 3))));
+    }
+};
 
 bool is_special_character(const numeric_reference& reference) {
     if (reference.hex)
@@ -95,14 +111,42 @@ bool is_hex(char c) {
     return digit_value(c) != no_digit;
 }
 
-// Takes the escape at `percent`, whose next byte is a hex digit, with one digit or two, and answers the byte it put.
-char decode_escape(rewriter& out, string_view source, position percent) {
+// The decoded bytes next to which an escape may begin, as in may_begin_an_escape, in a table that needs no branch.
+constexpr auto escape_neighbours = [] {
+    std::array<std::uint8_t, 256> neighbours{};
+    for (std::size_t byte = 0; byte < neighbours.size(); ++byte)
+        neighbours[byte] = std::uint8_t{may_begin_an_escape(static_cast<char>(byte))};
+    return neighbours;
+}();
+
+// A '%' and a hex digit.
+struct escape_starts {
+    static constexpr char lead = '%';
+    static constexpr std::size_t reach = 1;
+    static word in_word(const char* bytes) {
+        return bytes_equal_to(load_word(bytes), '%') & bytes_that_are_hex_digits(load_word(bytes + 1));
+    }
+    static bool at(string_view text, position place) { return text[place] == '%' && is_hex(byte_at(text, place + 1)); }
+};
+
+// Takes the escape at `percent`, with one digit or two, and answers the byte it put. Where escapes are dense, whether
+// one has a second digit and what it decodes to are as good as random, so this is arithmetic in place of the branches
+// that the compiler would otherwise make.
+char take_escape(rewriter& out, string_view source, position percent) {
     const unsigned first = digit_value(source[percent + 1]);
     const unsigned second = digit_value(byte_at(source, percent + 2));
-    const auto decoded = static_cast<char>(second == no_digit ? first : first * 16 + second);
-    out.cut(percent, percent + (second == no_digit ? 2 : 3));
-    out.put(decoded);
-    return decoded;
+    const auto two = unsigned{second != no_digit};
+    const auto value = static_cast<char>(first << (two * 4) | (second & (0U - two)));
+    out.replace(percent, percent + 2 + two, value);
+    return value;
+}
+
+// Calls `note(out, value)` after each escape, once `value` has been put.
+template <class Note>
+bool decode_each_escape(text_buffer& text, Note note) {
+    return rewrite_at_each<escape_starts>(text, [&note, source = string_view(text)](rewriter& out, position percent) {
+        note(out, take_escape(out, source, percent));
+    });
 }
 
 // The decoders that take a length leave no stale bytes between the text's new end and its old one. Once per call, so
@@ -135,33 +179,42 @@ char htmlh_decode_asciihex2char(char high, char low) {
 
 bool htmlh_decode_url(text_buffer& text) {
     const std::size_t old_size = text.size;
-    const bool decoded =
-        rewrite_at_each(text, '%', is_hex, [source = string_view(text)](rewriter& out, position percent) {
-            decode_escape(out, source, percent);
-        });
+    const bool decoded = decode_each_escape(text, [](const rewriter&, char) {});
     clear_freed_bytes(text, old_size);
     return decoded;
 }
 
 bool decode_url_noting(text_buffer& text, place_set& decoded) {
-    return rewrite_at_each(text, '%', is_hex, [&decoded, source = string_view(text)](rewriter& out, position percent) {
-        if (may_begin_an_escape(decode_escape(out, source, percent)))
-            decoded.add(out.output_size() - 1);
+    return decode_each_escape(text, [&decoded](const rewriter& out, char value) {
+        decoded.add_if(out.output_size() - 1, escape_neighbours[byte_value(value)] != 0);
     });
 }
 
 bool decode_url_near(text_buffer& text, const place_set& changed, place_set& decoded) {
+    constexpr std::size_t span = place_set::word_bits;
     const string_view source = text;
     rewriter out(text);
-    position examined = 0;
-    for (place_set::cursor places(changed); places.place() != not_found; places.next()) {
-        const position place = places.place();
-        for (position at = std::max(place, position{1}) - 1; at <= place; ++at) {
-            if (at < examined)
-                continue;
-            examined = at + 1;
-            if (at + 1 < source.size() && at >= out.unread() && source[at] == '%' && is_hex(source[at + 1])) {
-                decode_escape(out, source, at);
+    const std::span<const std::uint64_t> words = changed.words();
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        // An escape may start at a changed place or just before one, so at each bit of the word or of the one after,
+        // which stands for the place one past the word's last.
+        const std::uint64_t after = index + 1 < words.size() ? words[index + 1] & 1 : 0;
+        const std::uint64_t near = words[index] | words[index] >> 1 | after << (span - 1);
+        const position base = index * span;
+        std::uint64_t starts = 0;
+        if (source.size() > base + span + escape_starts::reach) {
+            for (std::size_t eight = 0; eight < span; eight += word_size)
+                if ((near >> eight & 0xff) != 0)
+                    starts |= std::uint64_t{passing_bytes(escape_starts::in_word(source.data() + base + eight))}
+                              << eight;
+        } else {
+            for (position at = base; at < std::min(base + span, source.size()); ++at)
+                starts |= std::uint64_t{escape_starts::at(source, at)} << (at - base);
+        }
+        for (std::uint64_t found = starts & near; found != 0; found &= found - 1) {
+            const position percent = base + static_cast<position>(std::countr_zero(found));
+            if (percent >= out.unread()) {
+                take_escape(out, source, percent);
                 decoded.add(out.output_size() - 1);
             }
         }
@@ -172,7 +225,7 @@ bool decode_url_near(text_buffer& text, const place_set& changed, place_set& dec
 unsigned htmlh_decode_html(text_buffer& text) {
     const std::size_t old_size = text.size;
     unsigned forms = 0;
-    rewrite_at_each(text, '&', is_hash, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
+    rewrite_at_each<reference_starts>(text, [&forms, source = string_view(text)](rewriter& out, position ampersand) {
         const auto reference = reference_at(source, ampersand);
         if (!reference || reference->value == beyond_a_byte ||
             source.size() - ampersand < (reference->hex ? room_for_hex : room_for_decimal))
@@ -187,7 +240,7 @@ unsigned htmlh_decode_html(text_buffer& text) {
 }
 
 bool htmlh_remove_html_encoded_special_characters(text_buffer& text) {
-    return rewrite_at_each(text, '&', is_hash, [source = string_view(text)](rewriter& out, position ampersand) {
+    return rewrite_at_each<reference_starts>(text, [source = string_view(text)](rewriter& out, position ampersand) {
         const auto reference = reference_at(source, ampersand);
         if (reference && reference->digits_end < source.size() && is_special_character(*reference))
             out.cut(ampersand, reference->end);

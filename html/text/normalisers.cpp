@@ -1,5 +1,6 @@
 #include "html/text/normalisers.h"
 
+#include "engine/base/words.h"
 #include "html/text/decoders.h"
 #include "html/text/rewriter.h"
 
@@ -142,11 +143,29 @@ bool drops(char c) {
     return c == '\0' || c == '\r';
 }
 
-bool has_a_dropped_byte(string_view piece) {
-    std::uint8_t any = 0;
-    for (const char c : piece)
-        any |= std::uint8_t{drops(c)};
-    return any != 0;
+// Bit i for byte i of a piece of at most a block.
+struct block_classes {
+    std::uint32_t escape_neighbours = 0; // as may_begin_an_escape
+    std::uint32_t dropped = 0;
+};
+
+block_classes classify(string_view piece) {
+    block_classes classes;
+    if (piece.size() == block_size) {
+        for (std::size_t eight = 0; eight < block_size; eight += word_size) {
+            const word bytes = load_word(piece.data() + eight);
+            const word dropped = bytes_equal_to(bytes, '\0') | bytes_equal_to(bytes, '\r');
+            classes.dropped |= passing_bytes(dropped) << eight;
+            classes.escape_neighbours |=
+                passing_bytes(dropped | bytes_equal_to(bytes, '%') | bytes_that_are_hex_digits(bytes)) << eight;
+        }
+        return classes;
+    }
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        classes.dropped |= std::uint32_t{drops(piece[i])} << i;
+        classes.escape_neighbours |= std::uint32_t{may_begin_an_escape(piece[i])} << i;
+    }
+    return classes;
 }
 
 bool remove_byte(text_buffer& text, char unwanted) {
@@ -184,18 +203,19 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
     char* const start = text.data;
     const std::size_t size = text.size;
     progress done{start};
-    place_set::cursor marks(decoded);
+    // Blocks start at multiples of their size, so the decoded places of one are a piece of a word of the set.
+    static_assert(place_set::word_bits % block_size == 0);
+    const std::span<const std::uint64_t> decoded_words = decoded.words();
+    const auto decoded_in = [&](position from) -> std::uint64_t {
+        const std::size_t index = from / place_set::word_bits;
+        return index < decoded_words.size() ? decoded_words[index] >> (from % place_set::word_bits) & 0xffffffffU : 0;
+    };
     // Runs the machine over a piece of at most a block and notes what it must. The output overwrites the piece, so
     // the bytes that want a note are picked out first: bit i is for the place where byte i went, bit i + 1 for the
     // place after it.
     const auto walk = [&](position from, std::size_t count) {
-        std::uint64_t wanted = 0;
-        for (; marks.place() < from + count; marks.next())
-            if (may_begin_an_escape(start[marks.place()]))
-                wanted |= std::uint64_t{1} << (marks.place() - from);
-        if (has_a_dropped_byte({start + from, count}))
-            for (std::size_t i = 0; i < count; ++i)
-                wanted |= std::uint64_t{drops(start[from + i])} << (i + 1);
+        const block_classes classes = classify({start + from, count});
+        std::uint64_t wanted = (decoded_in(from) & classes.escape_neighbours) | std::uint64_t{classes.dropped} << 1;
 
         std::array<char*, block_size + 1> went{};
         for (std::size_t i = 0; i < count; ++i) {
@@ -212,9 +232,11 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
         const char* block = start + at;
         // A normal block holds no dropped byte, and its decoded bytes move with it.
         if (is_normal<keeping_lines>(block, done.step)) {
-            for (; marks.place() < at + block_size; marks.next())
-                if (may_begin_an_escape(start[marks.place()]))
-                    changed.add(marks.place() - at + static_cast<position>(done.out - start));
+            if (const std::uint64_t marks = decoded_in(at); marks != 0)
+                for (std::uint64_t wanted = marks & classify({block, block_size}).escape_neighbours; wanted != 0;
+                     wanted &= wanted - 1)
+                    changed.add(static_cast<position>(done.out - start) +
+                                static_cast<position>(std::countr_zero(wanted)));
             done.step = keeping_lines[byte_value(block[block_size - 1])] >> after_text;
             std::memmove(done.out, block, block_size);
             done.out += block_size;
@@ -236,7 +258,7 @@ void normalise_lines_near(text_buffer& text, const place_set& decoded, place_set
     // Moves the untouched bytes up to `end` behind what has been written.
     const auto keep_until = [&](position end) {
         if (out != start + read)
-            std::memmove(out, start + read, end - read);
+            move_bytes_down(start, size, read, static_cast<position>(out - start), end - read, end);
         out += end - read;
         read = end;
     };

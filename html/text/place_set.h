@@ -8,6 +8,7 @@
 #include "engine/host/host_link.h"
 
 #include <bit>
+#include <span>
 
 namespace talmiron {
 
@@ -27,7 +28,18 @@ public:
         used_ = std::max(used_, word + 1);
     }
 
+    // The same without a branch, for places that come in no predictable order.
+    void add_if(position place, bool wanted) {
+        const std::size_t word = place / word_bits;
+        words_[word] |= std::uint64_t{wanted} << (place % word_bits);
+        used_ = std::max(used_, (word + 1) & (0 - std::size_t{wanted}));
+    }
+
     void clear();
+
+    // The places as bits, 64 to a word: bit i of word w stands for the place 64 w + i. No word after these has one.
+    std::span<const std::uint64_t> words() const { return {words_, used_}; }
+    static constexpr std::size_t word_bits = 64;
 
     // Walks the places in rising order.
     class cursor {
@@ -65,8 +77,6 @@ public:
     };
 
 private:
-    static constexpr std::size_t word_bits = 64;
-
     host_link& host_;
     std::uint64_t* words_;
     std::size_t used_ = 0; // no word from here on has a place

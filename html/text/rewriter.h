@@ -4,11 +4,27 @@
 #pragma once
 
 #include "engine/base/text.h"
+#include "engine/base/words.h"
 
 #include <bit>
 #include <cstring>
 
 namespace talmiron {
+
+// Moves `count` bytes from `from` down to `to` in a buffer of `size` bytes, and may change any byte between `to` and
+// `keep`, but none from there on. Cuts in a dense text leave short gaps, whose lengths no processor predicts. Such a
+// gap moves as a whole short block where the block can be read within the buffer and written before `keep`.
+inline void move_bytes_down(char* data, std::size_t size, position from, position to, std::size_t count,
+                            position keep) {
+    constexpr std::size_t short_gap = 16;
+    if (count <= short_gap && from + short_gap <= size && to + short_gap <= keep) {
+        char block[short_gap];
+        std::memcpy(block, data + from, short_gap);
+        std::memcpy(data + to, block, short_gap);
+    } else {
+        std::memmove(data + to, data + from, count);
+    }
+}
 
 class rewriter {
 public:
@@ -30,6 +46,16 @@ public:
     // The output must never grow by more than has been cut.
     void put(char c) { data[written++] = c; }
 
+    // A cut and a put, for cuts that often follow each other without a gap: this one has no branch on that. What lay
+    // from `start` to `end` may be gone before `c` is put.
+    void replace(position start, position end, char c) {
+        if (written != read)
+            move_down(start, end);
+        written += start - read;
+        read = end;
+        put(c);
+    }
+
     void take_back(std::size_t count) { written -= count; }
 
     // Keeps the rest and ends the text. Answers whether it has become shorter.
@@ -43,21 +69,8 @@ public:
     }
 
 private:
-    // Cuts in a dense text leave short gaps, which a loop moves faster than a call.
-    // Moves what lies between the last cut and the next one, which starts at `start` and ends at `end`. Cuts in a
-    // dense text leave short gaps, whose lengths no processor predicts. Such a gap moves as a whole short block where
-    // the block can be read within the text and written without reaching what is still unread.
-    void move_down(position start, position end) {
-        constexpr std::size_t short_gap = 16;
-        const std::size_t count = start - read;
-        if (count <= short_gap && read + short_gap <= size && written + short_gap <= end) {
-            char block[short_gap];
-            std::memcpy(block, data + read, short_gap);
-            std::memcpy(data + written, block, short_gap);
-        } else {
-            std::memmove(data + written, data + read, count);
-        }
-    }
+    // Moves what lies between the last cut and the next one, which starts at `start` and ends at `end`.
+    void move_down(position start, position end) { move_bytes_down(data, size, read, written, start - read, end); }
 
     text_buffer& target;
     char* data;
@@ -86,6 +99,39 @@ bool rewrite_at_each(text_buffer& buffer, char lead, Test may_follow, Examine ex
         for (; found != 0; found &= found - 1) {
             const position candidate = at + static_cast<position>(std::countr_zero(found));
             if (candidate >= out.unread() && may_follow(text[candidate + 1]))
+                examine(out, candidate);
+        }
+        at = std::max(stop, out.unread());
+    }
+    return out.finish();
+}
+
+// Calls `examine(out, at)` at each place that no earlier cut has taken and at which `Starts` sees what `examine`
+// would take, for a text in which such places may be dense. `Starts` tells by the byte `lead` there and at most
+// `reach` bytes after it: `in_word(bytes)` answers for the eight places from `bytes` on, with the top bit of each byte
+// at which one starts, and may read up to `bytes[7 + reach]`; `at(text, place)` answers for one place and reads only
+// within the text. Answers whether the text has become shorter.
+template <class Starts, class Examine>
+bool rewrite_at_each(text_buffer& buffer, Examine examine) {
+    // As in the other form, the starts of this many places are found at once, without a branch for each. A multiple
+    // of eight, and at most 32.
+    constexpr std::size_t stretch = 32;
+
+    const string_view text = buffer;
+    rewriter out(buffer);
+    for (position at = text.find(Starts::lead); at != not_found; at = text.find(Starts::lead, at)) {
+        const position stop = std::min(at + stretch, text.size());
+        std::uint32_t found = 0;
+        if (text.size() - at >= stretch + Starts::reach) {
+            for (std::size_t eight = 0; eight < stretch; eight += word_size)
+                found |= passing_bytes(Starts::in_word(text.data() + at + eight)) << eight;
+        } else {
+            for (position next = at; next < stop; ++next)
+                found |= std::uint32_t{Starts::at(text, next)} << (next - at);
+        }
+        for (; found != 0; found &= found - 1) {
+            const position candidate = at + static_cast<position>(std::countr_zero(found));
+            if (candidate >= out.unread())
                 examine(out, candidate);
         }
         at = std::max(stop, out.unread());

@@ -128,8 +128,12 @@ TEST(decoders, one_byte_shift) {
                                       });
 }
 
+// Bytes from 128 on that are a digit, a hex letter or an 'x' in their low seven bits.
+constexpr string_view high_look_alikes = "\xb0\xb9\xc1\xe6\xd8\xf8";
+
 TEST(decoders, url_escapes_agree_with_the_obvious_form) {
-    for (const std::string& text : random_texts({"%", "%", "4", "F", "25", "z", "no escapes here"})) {
+    for (const std::string& text :
+         random_texts({"%", "%", "4", "F", "25", "z", "no escapes here", "\xb4", "\xe1", high_look_alikes})) {
         std::string expected;
         for (position at = 0; at < text.size();) {
             std::string digits;
@@ -139,6 +143,67 @@ TEST(decoders, url_escapes_agree_with_the_obvious_form) {
             at += 1 + digits.size();
         }
         ASSERT_EQ(rewritten(text, htmlh_decode_url), expected) << text;
+    }
+}
+
+// A reference read one byte after the other.
+struct plain_reference {
+    position end = 0; // 0 when there is none
+    unsigned value = 0;
+    bool hex = false;
+    bool semicolon = false;
+
+    unsigned form() const { return hex ? (semicolon ? 4U : 8U) : (semicolon ? 2U : 1U); }
+    bool special() const {
+        return hex ? value <= 0x1f || (value >= 0x80 && value <= 0xff) : value >= 10 && value <= 31;
+    }
+};
+
+plain_reference reference_from(const std::string& text, position at) {
+    plain_reference reference;
+    if (text.compare(at, 2, "&#") != 0)
+        return reference;
+    reference.hex = at + 2 < text.size() && (text[at + 2] | ' ') == 'x';
+    const std::string_view digits = reference.hex ? "0123456789abcdef" : "0123456789";
+    position next = at + (reference.hex ? 3 : 2);
+    const position first = next;
+    const auto digit = [&](char c) { return digits.find(reference.hex ? to_lower(c) : c); };
+    for (; next < text.size() && digit(text[next]) != not_found; ++next)
+        reference.value =
+            static_cast<unsigned>(std::min<std::size_t>(reference.value * digits.size() + digit(text[next]), 256));
+    if (next == first)
+        return reference;
+    reference.semicolon = next < text.size() && text[next] == ';';
+    reference.end = next + (reference.semicolon ? 1 : 0);
+    return reference;
+}
+
+TEST(decoders, references_agree_with_the_obvious_form) {
+    for (const std::string& text :
+         random_texts({"&", "&#", "&#", "x", "X", "9", "1", "F", ";", "&#x4", "a", high_look_alikes})) {
+        std::string decoded;
+        std::string removed;
+        unsigned forms = 0;
+        for (position at = 0; at < text.size();) {
+            const plain_reference reference = reference_from(text, at);
+            const position next = std::max(reference.end, at + 1);
+            const bool room = text.size() - at >= (reference.hex ? 6U : 4U);
+            if (reference.end != 0 && reference.value < 256 && room) {
+                if (reference.value != 0)
+                    decoded += static_cast<char>(reference.value);
+                forms |= reference.form();
+            } else {
+                decoded.append(text, at, next - at);
+            }
+            // A text that ends with the digits keeps the reference.
+            if (reference.end == 0 || !reference.special() || (reference.end == text.size() && !reference.semicolon))
+                removed.append(text, at, next - at);
+            at = next;
+        }
+        unsigned answer = 0;
+        ASSERT_EQ(rewritten(text, [&](text_buffer& buffer) { answer = htmlh_decode_html(buffer); }), decoded) << text;
+        EXPECT_EQ(answer, forms) << text;
+        ASSERT_EQ(rewritten(text, htmlh_remove_html_encoded_special_characters), removed) << text;
     }
 }
 

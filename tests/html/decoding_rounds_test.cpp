@@ -47,6 +47,8 @@ TEST(decoding_rounds, agree_with_plain_rounds) {
     const std::vector<string_view> pieces = {
         "%", "%", "%", "25", "2", "5", "4", "1", "a", "A", "F", "z", "x", " ", "  ", "\n", "\r", "\t", "\0"sv, "%00",
         "%0d", "%0D", "%20", "%0a", "%09", "%2525", "%252", "%%", "%4", "\n \n", "xx('", "');", "&", "&4", "&2",
+        // high bytes that are hex digits in their low seven bits
+        "\xb4", "\xc1",
         // longer than the blocks in which normal text is moved as it is
         "a normal stretch of text that is longer than one block", "A STRETCH IN CAPITALS, ALSO LONGER THAN A BLOCK"};
     for (const unsigned most : {1U, 3U, 16U})
