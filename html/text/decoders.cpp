@@ -200,6 +200,9 @@ bool decode_url_near(text_buffer& text, const place_set& changed, place_set& dec
         // which stands for the place one past the word's last.
         const std::uint64_t after = index + 1 < words.size() ? words[index + 1] & 1 : 0;
         const std::uint64_t near = words[index] | words[index] >> 1 | after << (span - 1);
+        // Most words of a large text have no place near them.
+        if (near == 0)
+            continue;
         const position base = index * span;
         std::uint64_t starts = 0;
         if (source.size() > base + span + escape_starts::reach) {
