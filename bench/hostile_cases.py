@@ -415,6 +415,9 @@ def chain_cases(words):
             continue
         yield Case(f"chain: {name}, repeated", start, flood)
         yield Case(f"chain: {name}, repeated, sixfold", start + EVERY_ROUND + SIXFOLD, flood, ">")
+        # The segments begin with their dots, so the flood above only ever nearly holds the chain. Here each one stands.
+        standing = bare(words.flat(*chain)) + "_"
+        yield Case(f"chain: {name}, standing throughout, sixfold", start + EVERY_ROUND + SIXFOLD, standing, ">")
 
     # The chain whose dots keep their distances, once in every repetition.
     try:

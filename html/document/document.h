@@ -86,10 +86,8 @@ enum content_flag : std::uint32_t {
 enum class remembered : std::uint8_t { unknown, yes, no };
 
 // Positions in a text, as a bit for each of its bytes.
-struct dot_set {
+struct position_set {
     std::span<const std::uint8_t> bits;
-
-    bool contains(std::size_t at) const { return at / 8 < bits.size() && (bits[at / 8] >> (at % 8) & 1U) != 0; }
 
     // The first position at or after `from`, or not_found.
     std::size_t first_from(std::size_t from) const {
@@ -104,23 +102,6 @@ struct dot_set {
                 at += sizeof(std::uint64_t);
         }
         return not_found;
-    }
-
-    // Whether the test holds for some position at or after `from`, which it is given in order; eight bytes of bits at
-    // a time pass over the stretches without any.
-    template <class Test>
-    bool any_from(std::size_t from, Test holds) const {
-        for (std::size_t at = from / 8; at < bits.size(); ++at) {
-            if (at + sizeof(std::uint64_t) <= bits.size() && zero_word(at)) {
-                at += sizeof(std::uint64_t) - 1;
-                continue;
-            }
-            const unsigned below = at == from / 8 ? (1U << (from % 8)) - 1 : 0;
-            for (unsigned byte = bits[at] & ~below; byte != 0; byte &= byte - 1)
-                if (holds(at * 8 + static_cast<unsigned>(std::countr_zero(byte))))
-                    return true;
-        }
-        return false;
     }
 
 private:
@@ -141,15 +122,8 @@ struct walked_keyword {
     bool refused; // memory was refused
     // Every start once listed, overlapping ones too: in order when they are few, or else as a set.
     std::span<const std::uint32_t> starts;
-    dot_set matches;
+    position_set matches;
     std::size_t last_answer; // in `starts`
-};
-
-// The dots that a walk through dotted chains went past in the final script text. From each dot on, its retry keyword
-// alone decides the dots that follow, so any walk with the same retry that meets one of them goes on through the rest.
-struct walked_chain {
-    flat_id retry;
-    dot_set dots;
 };
 
 struct html_tree {
@@ -201,10 +175,7 @@ struct html_tree {
     std::array<walked_keyword, 16> walked_keywords;
     std::uint32_t walked_keyword_count;
     walked_keyword* last_walked; // the one that the latest search asked for
-    // The walks through dotted chains that went through the whole script text.
-    std::array<walked_chain, 4> walked_chains;
-    std::uint32_t walked_chain_count;
-    std::size_t set_bytes; // of all their sets of positions
+    std::size_t set_bytes;       // of all their sets of positions
 };
 
 inline bool is_whitelisted(const html_tree& doc) {

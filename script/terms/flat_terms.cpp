@@ -66,8 +66,6 @@ constexpr std::uint64_t passes_before_listing = 2;
 constexpr std::uint64_t search_set_up = 128;
 // For all sets of positions of a document together: more would cost more memory than the passes they save are worth.
 constexpr std::size_t most_set_bytes = 8 << 20;
-// A walk past fewer dots than this costs less than a set of positions for them, which it then does without.
-constexpr std::size_t dots_held_singly = 256;
 
 // When all records are taken, the one of the keyword whose searches have cost least so far gives way, unless it is
 // listed: the keywords that the walks go over again keep theirs.
@@ -229,8 +227,7 @@ position listed_from(walked_keyword& walked, position from) {
     return next < starts.size() ? starts[next] : not_found;
 }
 
-// A walk through a dotted chain asks these for every match, and most answers lie a few bytes on: a plain loop finds
-// those sooner than a call does.
+// The chains' dots mostly lie a few bytes on: a plain loop finds those sooner than a call does.
 position next_dot(string_view text, position from) {
     for (const position near = std::min(text.size(), from + 16); from < near; ++from)
         if (text[from] == '.')
@@ -246,73 +243,6 @@ bool keyword_at(string_view text, position at, string_view keyword) {
             return false;
     return true;
 }
-
-// The segments of a dotted chain, whose texts are looked up once for all the dots that a walk tries: as many as the
-// rules write, and the others on each try.
-class chain_segments {
-public:
-    chain_segments(const scan& s, flat_ids segments) : s_(s), segments_(segments) {
-        for (std::size_t i = 0; i < std::min(segments.size(), texts_.size()); ++i)
-            texts_[i] = flat_text(s.engine, segments[i]);
-    }
-
-    bool follow(string_view text, position dot) const {
-        for (std::size_t i = 0; i < segments_.size(); ++i) {
-            if (i > 0)
-                dot = next_dot(text, dot + 1);
-            const string_view segment = i < texts_.size() ? texts_[i] : flat_text(s_.engine, segments_[i]);
-            if (dot == not_found || !keyword_at(text, dot, segment))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    const scan& s_;
-    flat_ids segments_;
-    std::array<string_view, 8> texts_{};
-};
-
-// The dots that one walk through dotted chains visits, in order. The first few are held as they come, and beyond them
-// a set of positions, which the document keeps for the next walk.
-class visited_dots {
-public:
-    // A size of 0 keeps none.
-    visited_dots(const scan& s, std::size_t text_size) : s_(s), size_(text_size) {}
-
-    // Answers how many have come so far.
-    std::size_t add(position dot) {
-        if (count_ < first_.size()) {
-            first_[count_] = dot;
-            return ++count_;
-        }
-        if (!bits_ && !refused_ && size_ > 0) {
-            bits_ = new_position_set(s_, size_);
-            refused_ = !bits_;
-            if (bits_)
-                for (const position earlier : first_)
-                    add_position(bits_, earlier);
-        }
-        if (bits_)
-            add_position(bits_, dot);
-        return ++count_;
-    }
-
-    std::size_t count() const { return count_; }
-
-    // Nothing for a walk of only a few dots, which costs less than its set.
-    std::optional<dot_set> kept() const {
-        return bits_ ? std::optional<dot_set>{{{bits_, size_ / 8 + 1}}} : std::nullopt;
-    }
-
-private:
-    const scan& s_;
-    std::size_t size_;
-    std::array<position, dots_held_singly> first_{};
-    std::size_t count_ = 0;
-    std::uint8_t* bits_ = nullptr;
-    bool refused_ = false;
-};
 
 // What the search for all keywords found answers questions up to each first match; after that, the listed matches
 // or the previous answer, if there are, and otherwise a search, which counts towards the budget of both.
@@ -497,69 +427,147 @@ bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t rea
     return false;
 }
 
-// Whether the chain starts at one of the dots. Its second segment has to stand at the dot after the first, so where
-// it begins with a dot, its matches, which are often fewer, lead each to the only dot that can start the chain; the
-// passes back to those dots cover the text at most once.
-bool chain_among(const scan& s, string_view text, const dot_set& dots, position from, const chain_segments& chain,
-                 flat_ids segments) {
-    const string_view second = segments.size() >= 2 ? flat_text(s.engine, segments[1]) : string_view{};
-    if (!starts_with(second, "."))
-        return dots.any_from(from, [&](position dot) { return chain.follow(text, dot); });
-    for (position at = find_flat(s, text, segments[1], from + 1); at != not_found;
-         at = find_flat(s, text, segments[1], at + 1)) {
-        const position dot = text.rfind('.', at - 1);
-        if (dot != not_found && dot >= from && dots.contains(dot) && chain.follow(text, dot))
-            return true;
+namespace {
+
+// Where a dotted chain does not stand, the matches of its first segment in so many of the next bytes cost less to try
+// than a search for its keywords.
+constexpr std::size_t bytes_tried_in_turn = 1024;
+
+// A walk through dotted chains goes from the first match of the start keyword to the dot after it, and from each dot
+// to the dot after the next match of the retry keyword. So from its first dot on, it passes exactly the dots whose gap
+// from the dot before holds a match of the retry keyword. The chains that it meets are therefore found without the
+// walk: each keyword's next match tells how far on the next one can be, so the search leaps from match to match of
+// whichever keyword is missing.
+class dotted_chain {
+public:
+    dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments)
+        : s_(s), text_(s.doc.script_text), retry_(retry), retry_text_(flat_text(s.engine, retry)), segments_(segments),
+          start_(find_flat(s, text_, start)),
+          first_dot_(start_ == not_found ? not_found : next_dot(text_, start_ + 1)) {
+        for (std::size_t i = 0; i < std::min(segments.size(), texts_.size()); ++i)
+            texts_[i] = flat_text(s.engine, segments[i]);
     }
-    return false;
-}
+
+    // The first chain that the walk meets at or after `from`, at its first segment's dot.
+    position met_from(position from) const {
+        if (!can_stand() || from == not_found || first_dot_ == not_found)
+            return not_found;
+        const string_view first = text_of(0);
+        for (position at = std::max(from, first_dot_); at < text_.size(); at = leap(at + bytes_tried_in_turn)) {
+            position dot = not_found;
+            bool met = false;
+            each_match(slice(text_, at, at + bytes_tried_in_turn + first.size() - 1), first, [&](position offset) {
+                dot = at + offset;
+                met = stands_at(dot) && matches_leading_to(dot, 1) > 0;
+                return !met;
+            });
+            if (met)
+                return dot;
+        }
+        return not_found;
+    }
+
+    // How many matches lead the walk straight to a dot at or after its first, up to `most`: none where it does not
+    // pass the dot. Every match before a dot leads to it.
+    std::size_t matches_leading_to(position dot, std::size_t most = SIZE_MAX) const {
+        if (dot == first_dot_)
+            return 1 + (retry_at_dots() || most == 1 ? 0 : matches_within(start_ + 1, dot, most - 1));
+        const position gap = text_.rfind('.', dot - 1);
+        if (retry_at_dots())
+            return keyword_at(text_, gap, retry_text_) ? 1 : 0;
+        return matches_within(gap, dot, most);
+    }
+
+private:
+    // A segment stands at a dot only if it begins with one. Flat keywords are never empty.
+    bool can_stand() const {
+        for (std::size_t i = 0; i < segments_.size(); ++i)
+            if (!starts_with(text_of(i), "."))
+                return false;
+        return !segments_.empty();
+    }
+
+    string_view text_of(std::size_t i) const {
+        return i < texts_.size() ? texts_[i] : flat_text(s_.engine, segments_[i]);
+    }
+
+    // Such a retry match can only stand at the dot that begins a gap.
+    bool retry_at_dots() const { return starts_with(retry_text_, "."); }
+
+    bool stands_at(position dot) const {
+        for (std::size_t i = 0; i < segments_.size(); ++i) {
+            if (i > 0)
+                dot = next_dot(text_, dot + 1);
+            if (dot == not_found || !keyword_at(text_, dot, text_of(i)))
+                return false;
+        }
+        return true;
+    }
+
+    // The first dot at or after `at` at which the walk can meet a chain, for all that the next matches tell: a chain
+    // is met there unless it lies beyond `at`.
+    position leap(position at) const {
+        at = find_segment(0, at);
+        if (at == not_found)
+            return not_found;
+        // The walk first, as its retry keyword may be rarer than the chain's own.
+        if (at != first_dot_ && matches_leading_to(at, 1) == 0) {
+            const position match = find_flat(s_, text_, retry_, text_.rfind('.', at - 1));
+            return match == not_found ? not_found : next_dot(text_, match + 1);
+        }
+        position dot = at;
+        for (std::size_t i = 1; i < segments_.size(); ++i) {
+            dot = next_dot(text_, dot + 1);
+            if (dot == not_found)
+                return not_found;
+            if (!keyword_at(text_, dot, text_of(i))) {
+                const position match = find_segment(i, dot);
+                return match == not_found ? not_found : dots_before(match, i);
+            }
+        }
+        return at;
+    }
+
+    // A match begins with a dot, so it stands at one.
+    position find_segment(std::size_t i, position from) const { return find_flat(s_, text_, segments_[i], from); }
+
+    // The dot `count` dots before the one at `dot`, which has at least as many before it.
+    position dots_before(position dot, std::size_t count) const {
+        for (; count > 0; --count)
+            dot = text_.rfind('.', dot - 1);
+        return dot;
+    }
+
+    std::size_t matches_within(position from, position end, std::size_t most) const {
+        std::size_t count = 0;
+        for (position match = find_flat(s_, text_, retry_, from); match < end && count < most;
+             match = find_flat(s_, text_, retry_, match + 1))
+            ++count;
+        return count;
+    }
+
+    const scan& s_;
+    string_view text_;
+    flat_id retry_;
+    string_view retry_text_;
+    flat_ids segments_;
+    // Looked up once: as many as the rules write, and the others on each question.
+    std::array<string_view, 8> texts_{};
+    position start_, first_dot_;
+};
+
+} // namespace
 
 std::size_t dotted_chains(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
-    const string_view text = s.doc.script_text;
-    const chain_segments chain(s, segments);
+    const dotted_chain chain(s, start, retry, segments);
     std::size_t chains = 0;
-    for (position match = find_flat(s, text, start); match != not_found;) {
-        const position dot = next_dot(text, match + 1);
-        if (!chain.follow(text, dot)) {
-            match = find_flat(s, text, retry, dot);
-            continue;
-        }
-        for (; match < dot; match = find_flat(s, text, retry, match + 1))
-            ++chains;
-    }
+    for (position dot = chain.met_from(0); dot != not_found; dot = chain.met_from(dot + 1))
+        chains += chain.matches_leading_to(dot);
     return chains;
 }
 
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments) {
-    const string_view text = s.doc.script_text;
-    const bool final = is_final_script(s, text);
-    const chain_segments chain(s, segments);
-    // Each segment has to stand somewhere in the text.
-    const auto segments_occur = [&] {
-        return std::ranges::all_of(segments, [&](flat_id k) { return script_contains(s, k); });
-    };
-    const auto chains = std::span(s.doc.walked_chains).first(s.doc.walked_chain_count);
-    const auto known = std::ranges::find(chains, retry, &walked_chain::retry);
-
-    // Only a walk this long asks whether its segments occur, and leaves its dots: on a real script, a few searches
-    // more for each chain would cost more than its walks.
-    const std::size_t long_walk = std::max(dots_held_singly, text.size() / 64);
-    visited_dots dots(s, final ? text.size() : 0);
-    for (position match = find_flat(s, text, start); match != not_found;) {
-        const position dot = next_dot(text, match + 1);
-        if (final && known != chains.end() && dot != not_found && known->dots.contains(dot))
-            return segments_occur() && chain_among(s, text, known->dots, dot, chain, segments);
-        if (chain.follow(text, dot))
-            return true;
-        if (dot != not_found && dots.add(dot) == long_walk && final && !segments_occur())
-            return false;
-        // Matches before this dot would only lead to it again.
-        match = find_flat(s, text, retry, dot);
-    }
-    if (known == chains.end() && chains.size() < s.doc.walked_chains.size() && dots.count() >= long_walk)
-        if (const auto kept = dots.kept())
-            s.doc.walked_chains[s.doc.walked_chain_count++] = {retry, *kept};
-    return false;
+    return dotted_chain(s, start, retry, segments).met_from(0) != not_found;
 }
 
 bool has_any_flat_without_spaces(const scan& s, flat_ids keywords) {

@@ -61,7 +61,8 @@ bool lacks_flat(const scan& s, flat_ids all);
 bool has_flat_pair(const scan& s, flat_id first, flat_id second, std::size_t reach = SIZE_MAX);
 
 // A run of member accesses, as a decoder loop leaves it: after a match of the start keyword, the text at each of the
-// next dots begins with the next segment. Only the first match is one of `start`; the later ones are of `retry`.
+// next dots begins with the next segment. Only the first match is one of `start`; the later ones are of `retry`. A
+// chain has at least one segment.
 bool has_dotted_chain(const scan& s, flat_id start, flat_id retry, flat_ids segments);
 // At how many matches such a chain begins: for the rules that act once for each. Every match before a dot leads to
 // that dot, so all of them count when its segments follow.

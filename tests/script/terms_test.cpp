@@ -135,17 +135,23 @@ TEST(flat_terms, a_long_script_that_is_asked_for_many_keywords_gets_the_same_ans
 }
 
 TEST(flat_terms, a_dotted_chain_needs_its_segments_at_consecutive_dots) {
-    const std::pair<std::string, bool> cases[] = {
-        {flat({30}) + "a" + flat({378}) + "b" + flat({382}), true},
-        {flat({30, 378}) + ".x" + flat({382}), false},
-        {flat({30, 378}), false},
-        {flat({31, 378, 382}), false},
-        {flat({30, 382, 31, 378, 382}), true},
-        {flat({30, 382, 30, 378, 382}), false}, // only the retry keyword gets a second try
-        {flat({30}) + text_samples::flood_of(flat({31})) + flat({382, 31, 378, 382}), true},
+    // With how many matches lead to the chains: every one before a dot leads to it.
+    const std::pair<std::string, std::size_t> cases[] = {
+        {flat({30}) + "a" + flat({378}) + "b" + flat({382}), 1},
+        {flat({30, 378}) + ".x" + flat({382}), 0},
+        {flat({30, 378}), 0},
+        {flat({31, 378, 382}), 0},
+        {flat({30, 382, 31, 378, 382}), 1},
+        {flat({30, 382, 30, 378, 382}), 0}, // only the retry keyword gets a second try
+        {flat({30}) + text_samples::flood_of(flat({31})) + flat({382, 31, 378, 382}), 1},
+        {flat({30, 31, 31, 378, 382}), 3},
+        {flat({30, 382, 31, 31, 378, 382, 31, 378, 382}), 3},
     };
-    for (const auto& [script, holds] : cases)
-        EXPECT_EQ(has_dotted_chain(prepared(in_page(script)).s, 30, 31, {378, 382}), holds) << head(script, 80);
+    for (const auto& [script, chains] : cases) {
+        const prepared p(in_page(script));
+        EXPECT_EQ(has_dotted_chain(p.s, 30, 31, {378, 382}), chains > 0) << head(script, 80);
+        EXPECT_EQ(dotted_chains(p.s, 30, 31, {378, 382}), chains) << head(script, 80);
+    }
 }
 
 // Searches of the final script remember their previous answers, and list a keyword's matches once they have searched
@@ -203,13 +209,14 @@ TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
     }
 }
 
-// Long walks through dotted chains leave the dots they went past to the next walks with the same retry keyword, which
-// look for their chains from the second segment's matches where that begins with a dot, and give up at once where a
-// segment is nowhere.
-TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) {
+// The terms answer from the chains' segments which dots the walk would pass, without the walk: they must count as the
+// walk does, on random scripts, and again once the searches remember their answers.
+TEST(flat_terms, dotted_chains_answer_as_the_walk_through_them_does) {
     const std::vector<flat_id> ids = {30, 31, 378, 382};
     const auto token = [](flat_id k) { return flat({k}); };
+    // Each chain that the walk meets, and how many matches lead to it.
     const auto plain_walk = [&](const std::string& text, flat_id start, flat_id retry, std::vector<flat_id> segments) {
+        std::size_t chains = 0;
         for (position match = text.find(token(start)); match != not_found;) {
             position dot = text.find('.', match + 1);
             const position first_dot = dot;
@@ -219,17 +226,19 @@ TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) 
                     dot = text.find('.', dot + 1);
                 follows = dot != not_found && text.compare(dot, token(segments[i]).size(), token(segments[i])) == 0;
             }
-            if (follows)
-                return true;
-            match = first_dot == not_found ? not_found : text.find(token(retry), first_dot);
+            for (; follows && match < first_dot; match = text.find(token(retry), match + 1))
+                ++chains;
+            if (!follows)
+                match = first_dot == not_found ? not_found : text.find(token(retry), first_dot);
         }
-        return false;
+        return chains;
     };
     const std::vector<std::tuple<flat_id, flat_id, std::vector<flat_id>>> walks = {
         {378, 378, {378, 382}}, {378, 378, {382, 378}}, {30, 31, {378, 382, 382}}, {31, 30, {30, 378}},
-        {378, 378, {378, 30}},  {378, 378, {382}},      {30, 378, {378, 382}},     {31, 378, {382, 378, 378}}};
+        {378, 378, {378, 30}},  {378, 378, {382}},      {30, 378, {378, 382}},     {31, 378, {382, 378, 378}},
+        {30, 31, {378}},        {382, 31, {378, 378}}};
     std::mt19937 random(2);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
         std::string script;
         while (script.size() < 12'000) {
             const std::size_t piece = random() % 9;
@@ -238,10 +247,12 @@ TEST(flat_terms, walks_through_dotted_chains_answer_alike_when_they_come_again) 
         const prepared p(in_page(script));
         const std::string text(script_text(p.s));
         for (int time = 0; time < 2; ++time)
-            for (const auto& [start, retry, segments] : walks)
-                ASSERT_EQ(has_dotted_chain(p.s, start, retry, flat_ids(segments.data(), segments.size())),
-                          plain_walk(text, start, retry, segments))
-                    << round << ' ' << start << ' ' << segments.front();
+            for (const auto& [start, retry, segments] : walks) {
+                const std::size_t chains = plain_walk(text, start, retry, segments);
+                const flat_ids chain(segments.data(), segments.size());
+                ASSERT_EQ(has_dotted_chain(p.s, start, retry, chain), chains > 0) << round << ' ' << start;
+                ASSERT_EQ(dotted_chains(p.s, start, retry, chain), chains) << round << ' ' << start;
+            }
     }
     // Chains that only the end of a long walk holds, or that lacks a segment.
     std::string walk;
