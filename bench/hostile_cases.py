@@ -317,6 +317,10 @@ def spaced_cases(words):
     # Each keyword without its last byte, and with a space after each of the others.
     spread = [" ".join(words.texts[keyword][:-1]) + " " for keyword in wanted]
     yield Case("spaces: the keywords that are searched without them, spread out", start, shuffled(spread + [" " * 64]))
+    # Spaces few enough that only the stretches near them are searched, each in a keyword that lacks its last byte.
+    sparse = [words.texts[keyword][:2] + " " + words.texts[keyword][2:-1] + "x" * 8 * len(words.texts[keyword])
+              for keyword in wanted]
+    yield Case("spaces: a few, each inside a keyword", start, shuffled(sparse))
     # A run of spaces carries a search that has begun a match as far as the run goes.
     yield Case("spaces: runs after each keyword's first byte", start,
                "".join(words.texts[keyword][0] + " " * 4000 for keyword in wanted))
