@@ -102,6 +102,17 @@ TEST(pipeline, finds_a_body_id_in_any_batch) {
     }
 }
 
+// Long ids fill a batch with their bytes long before their number does.
+TEST(pipeline, finds_a_long_body_id_in_any_batch) {
+    const string front(900, 'a');
+    const string bodies = numbered(1500, "<body id=" + front, ">");
+    for (const auto& [id, found] : {std::pair{"100000", true}, {"101499", true}, {"101500", false}}) {
+        const page p(bodies + "<script>" + flat({349}) + front + id + flat({350}));
+        check_bodies(p.s);
+        EXPECT_EQ(p.has_flag(0, 0x10000), found) << id;
+    }
+}
+
 TEST(score, sums_hits_and_weighted_flags) {
     const page p("");
     set_flag(p.s, 18, 0x800000);
