@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t longest_probe = 999;
 // The keywords can make a probe ten times as long as its tag, and quoted ids that run on past their tags make probes
-// of the longest kind that overlap. Batches bound the memory of the search, some 15 bytes for each byte of probe, and
+// of the longest kind that overlap. Batches bound the memory of the search, some 18 bytes for each byte of probe, and
 // a flood of bodies still costs only a few dozen passes over the scripts.
 constexpr std::size_t probes_per_batch = 8192;
 constexpr std::size_t probe_bytes_per_batch = std::size_t{1} << 20;
