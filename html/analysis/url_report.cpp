@@ -44,7 +44,7 @@ std::uint32_t hash_of(string_view text) {
 }
 
 url_report_node*& root_for(url_report_index& index, std::uint32_t hash) {
-    return index.buckets.empty() ? index.root : index.buckets[hash & (index.buckets.size() - 1)];
+    return index.buckets.empty() ? index.root : index.buckets[hash & (index.buckets.size() - 1)].root;
 }
 
 url_report_entry* find_entry(url_report_node* node, const node_key& key) {
@@ -103,7 +103,7 @@ url_report_entry* append_entry(const scan& s, url_report_index& index, const nod
 url_report_index make_url_report_index(const scan& s, std::size_t expected_texts) {
     url_report_index index;
     if (expected_texts > 1)
-        index.buckets = make_array<url_report_node*>(s.pool, std::bit_ceil(std::min(expected_texts, most_buckets)));
+        index.buckets = make_array<url_report_bucket>(s.pool, std::bit_ceil(std::min(expected_texts, most_buckets)));
     return index;
 }
 

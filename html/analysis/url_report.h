@@ -10,11 +10,15 @@ namespace talmiron {
 
 struct url_report_node;
 
+struct url_report_bucket {
+    url_report_node* root;
+};
+
 // Finds an entry by its text. A hash picks a bucket, and each bucket is a balanced tree ordered by hash and text, so
 // texts that share a hash cost a logarithm each, as in one tree, and no choice of URLs can slow it down further. Every
 // addition to one report must go through the same index. Without buckets it is one tree.
 struct url_report_index {
-    std::span<url_report_node*> buckets;
+    std::span<url_report_bucket> buckets;
     url_report_node* root = nullptr;
     url_report_entry* last = nullptr;
 };

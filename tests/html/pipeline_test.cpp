@@ -160,7 +160,8 @@ TEST(url_report, needs_a_source_and_a_host_that_listens) {
 
 // Without buckets, with few for many texts, and with plenty.
 TEST(url_report, agrees_with_a_walk_of_the_list) {
-    for (const std::size_t buckets : {0, 4, 5000}) {
+    constexpr std::size_t bucket_counts[] = {0, 4, 5000};
+    for (const std::size_t buckets : bucket_counts) {
         std::mt19937 random(1); // NOLINT(cert-msc32-c,cert-msc51-cpp)
         const page p("");
         url_report_index index = make_url_report_index(p.s, buckets);
