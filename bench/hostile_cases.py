@@ -249,6 +249,9 @@ def element_cases(words):
                    "".join(f"<body id={quote}@@>" for quote in "\"'`"))
         yield Case("ids: long overlapping ones of bodies", SCRIPT + words.flat(349),
                    "".join(f"<body id={quote}@@>" + "a" * 300 for quote in "\"'`"))
+        # Batches of many bytes, each searched through a script in which every match of the opening starts a probe.
+        yield Case("ids: long overlapping ones of bodies, among probes", SCRIPT + words.flat(349),
+                   "".join(f"<body id={quote}@@>" + words.flat(349) * 50 for quote in "\"'`"))
 
     def input_ids():
         start = SCRIPT + words.tree(1045, 109, 423, 78, 63, 124) + "</script>"

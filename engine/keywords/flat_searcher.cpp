@@ -8,6 +8,9 @@ namespace {
 // Below these lengths the shifts are too short to pay for tables; a needle has to build its own on every call.
 constexpr std::size_t shortest_bm_keyword = 6;
 constexpr std::size_t shortest_bm_needle = 10;
+// Up to this length a text's byte classes cost less than the searches that they save; rules ask for many keywords in
+// short texts such as servers, and most of them lack some byte of the text.
+constexpr std::size_t longest_classified_text = 256;
 
 bool suits_bm(string_view pattern, std::size_t shortest) {
     return pattern.size() >= shortest && pattern.size() < longest_bm_pattern;
@@ -51,13 +54,15 @@ bool load_flat_keyword(flex_context& flex, const keyword_list_entry& entry) {
         return false;
     flat_keyword& keyword = flex.keywords[entry.id];
     keyword.pattern = strnDecryptH3(entry.stored, static_cast<char*>(copy));
+    keyword.byte_classes = byte_classes_of(keyword.pattern);
     if (suits_bm(keyword.pattern, shortest_bm_keyword))
         keyword.tables = search_bm_ci_e_init(flex.services, flex.flex_heap, keyword.pattern);
     return true;
 }
 
 position flex_search(const flex_context& flex, string_view text, flat_id k, std::size_t limit) {
-    const auto& [pattern, tables] = flex.keywords[k];
+    const string_view pattern = flex.keywords[k].pattern;
+    const bm_tables* tables = flex.keywords[k].tables;
     if (!present(pattern) || text.size() < pattern.size())
         return not_found;
     if (!tables)
@@ -73,8 +78,18 @@ position flex_search_ni(string_view text, string_view needle, std::size_t limit)
     return found_or_not(search_bm_ci_e(confined(text, limit), tables, needle));
 }
 
+std::uint64_t byte_classes_of(string_view text) {
+    std::uint64_t classes = 0;
+    for (const char c : text)
+        classes |= std::uint64_t{1} << (byte_value(c) % 64);
+    return classes;
+}
+
 bool strs_multi_strstr(const flex_context& flex, string_view text, flat_ids keywords) {
-    return std::ranges::any_of(keywords, [&](flat_id k) { return flex_search(flex, text, k) != not_found; });
+    const std::uint64_t held = text.size() <= longest_classified_text ? byte_classes_of(text) : ~std::uint64_t{0};
+    return std::ranges::any_of(keywords, [&](flat_id k) {
+        return (flex.keywords[k].byte_classes & ~held) == 0 && flex_search(flex, text, k) != not_found;
+    });
 }
 
 } // namespace talmiron

@@ -8,9 +8,13 @@
 namespace talmiron {
 
 struct flat_keyword {
-    string_view pattern;     // absent for an open keyword
-    const bm_tables* tables; // null for a short keyword, and when the host had no room
+    string_view pattern;        // absent for an open keyword
+    const bm_tables* tables;    // null for a short keyword, and when the host had no room
+    std::uint64_t byte_classes; // of its bytes, as byte_classes_of gives them
 };
+
+// A bit for each byte value modulo 64. A text can hold a keyword only if it has all of the keyword's bits.
+std::uint64_t byte_classes_of(string_view text);
 
 struct flex_context {
     std::array<flat_keyword, flat_keyword_count> keywords;

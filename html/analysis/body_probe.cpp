@@ -7,9 +7,11 @@ namespace talmiron {
 namespace {
 
 constexpr std::size_t longest_probe = 999;
-// The keywords can make a probe ten times as long as its tag. Batches bound the memory of the search, and a flood of
-// bodies still costs only a dozen passes over the scripts.
+// The keywords can make a probe ten times as long as its tag, and quoted ids that run on past their tags make probes
+// of the longest kind that overlap. Batches bound the memory of the search, some 18 bytes for each byte of probe, and
+// a flood of bodies still costs only a few dozen passes over the scripts.
 constexpr std::size_t probes_per_batch = 8192;
+constexpr std::size_t probe_bytes_per_batch = std::size_t{1} << 20;
 
 struct probe_frame {
     string_view opening, closing;
@@ -78,14 +80,16 @@ bool a_script_holds_a_body_id(const scan& s, flat_id opening, flat_id closing) {
         return false;
 
     std::size_t count = 0;
+    std::size_t bytes = 0;
     for (const html_object& body : bodies) {
         if (!has_id(body))
             continue;
         batch[count++] = {attribute_text(body, attribute::id)};
-        if (--ids_left == 0 || count == batch.size()) {
+        bytes += frame.size_around(batch[count - 1].text);
+        if (--ids_left == 0 || count == batch.size() || bytes >= probe_bytes_per_batch) {
             if (a_probe_occurs(s, frame, batch.first(count), scripts))
                 return true;
-            count = 0;
+            count = bytes = 0;
         }
     }
     return false;

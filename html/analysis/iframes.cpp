@@ -243,7 +243,7 @@ std::uint32_t judge_with_source(const scan& s, const html_object& object, const 
 } // namespace
 
 void analyze_iframes(const scan& s) {
-    url_report_index reported;
+    url_report_index reported = make_url_report_index(s, htmlh_count_tags(s.doc, tag::iframe));
     for (const html_object& object : objects(s.doc, tag::iframe)) {
         if (object.is_closing)
             continue;

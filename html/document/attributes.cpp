@@ -8,7 +8,6 @@
 #include "html/document/classifiers.h"
 #include "html/document/url_objects.h"
 #include "html/text/measures.h"
-#include "html/text/url_predicates.h"
 
 namespace talmiron {
 namespace {
@@ -56,6 +55,18 @@ extent read_extent(string_view value) {
     return {number, number < 3 ? size_class::tiny : size_class::ordinary};
 }
 
+// Sizes and visibility are read while the tag's records are fresh in the caches: a later pass over the whole chain
+// would fetch each record again.
+void measure(const h3_engine& engine, html_object& object) {
+    const extent width = read_extent(attribute_text(object, attribute::width));
+    const extent height = read_extent(attribute_text(object, attribute::height));
+    object.width = width.number;
+    object.width_class = width.kind;
+    object.height = height.number;
+    object.height_class = height.kind;
+    object.style_invisible = htmlh_style_is_invisible(attribute_text(object, attribute::style), engine);
+}
+
 } // namespace
 
 bool extract_attributes(html_parse_scratch& scratch, html_object& object, std::size_t name_length) {
@@ -73,21 +84,8 @@ bool extract_attributes(html_parse_scratch& scratch, html_object& object, std::s
         if (present(value) && !add_attribute(scratch, object, slots, known, value))
             return false;
     }
+    measure(scratch.engine, object);
     return true;
-}
-
-void htmlh_calculate_attributes(const h3_engine& engine, html_tree& doc) {
-    for (html_object& object : linked<html_object, &html_object::next>{doc.object_chain}) {
-        const extent width = read_extent(attribute_text(object, attribute::width));
-        const extent height = read_extent(attribute_text(object, attribute::height));
-        object.width = width.number;
-        object.width_class = width.kind;
-        object.height = height.number;
-        object.height_class = height.kind;
-        object.style_invisible = htmlh_style_is_invisible(attribute_text(object, attribute::style), engine);
-    }
-    for (url_object& url : linked<url_object, &url_object::next>{doc.url_list})
-        url.server_has_url_encoding = htmlh_server_contains_url_encoding(url.raw_value);
 }
 
 } // namespace talmiron

@@ -6,10 +6,8 @@
 
 namespace talmiron {
 
+// Also fills in the object's sizes and invisibility, which a tag without attributes keeps as the parser made them.
 // False when the pool fails.
 bool extract_attributes(html_parse_scratch& scratch, html_object& object, std::size_t name_length);
-
-// Fills in each object's sizes and invisibility, and whether the server of each URL is written with escapes.
-void htmlh_calculate_attributes(const h3_engine& engine, html_tree& doc);
 
 } // namespace talmiron

@@ -1,5 +1,5 @@
 // An Aho-Corasick automaton. Its trie is built a level at a time from the sorted needles, which puts the children of
-// a node side by side and needs no table of edges: a node costs 14 bytes, and a byte of a needle at most one node.
+// a node side by side and needs no table of edges: a node costs 17 bytes, and a byte of a needle at most one node.
 //
 // A step walks the fallbacks until some node has a child for the byte. When the haystacks are long and the trie small,
 // a table of every node's step on every byte that some needle holds replaces that walk with one look-up, and a byte
@@ -44,11 +44,15 @@ struct entry {
     node_id reached;
 };
 
-// What a step and a mark read of a node, side by side: in a large trie, each line of memory costs a miss.
+// What a step and a mark read of a node, side by side: in a large trie, each line of memory costs a miss. A step
+// along a chain of single children so reads one line, the child's.
 struct node {
     node_id first_child;      // root when there is none
     node_id fallback;         // the longest proper suffix that is in the trie too
     std::uint32_t first_seen; // lanes times the haystack's number, plus the lane; unseen at first
+    // A node's children have distinct labels, so there are at most 256 and the count less one fits a byte.
+    std::uint8_t more_children;
+    char label; // the last byte of the node's text
 };
 
 // A byte that the search passes over as if the haystacks did not hold it, or none.
@@ -97,7 +101,7 @@ struct block_layout {
     bool with_ends;
 
     std::size_t bytes() const {
-        return node_count * ((with_ends ? sizeof(position) : 0) + sizeof(node) + 2) + table_cells * sizeof(table_cell);
+        return node_count * ((with_ends ? sizeof(position) : 0) + sizeof(node) + 1) + table_cells * sizeof(table_cell);
     }
 };
 
@@ -110,8 +114,7 @@ public:
         : first_ends_(sizes.with_ends ? reinterpret_cast<position*>(memory) : nullptr),
           nodes_(reinterpret_cast<node*>(memory + (sizes.with_ends ? sizes.node_count * sizeof(position) : 0))),
           table_(reinterpret_cast<table_cell*>(nodes_ + sizes.node_count)),
-          more_children_(reinterpret_cast<std::uint8_t*>(table_ + sizes.table_cells)),
-          labels_(reinterpret_cast<char*>(more_children_ + sizes.node_count)), columns_(columns),
+          labels_(reinterpret_cast<char*>(table_ + sizes.table_cells)), columns_(columns),
           tabled_(sizes.table_cells > 0) {
         const string_view first = head(sorted.front().text, columns.ignored ? 0 : longest_lead);
         lead_ = head(first, common_prefix_length(first, sorted.back().text));
@@ -228,7 +231,8 @@ private:
         nodes_[newest_].first_child = root;
         nodes_[newest_].fallback = fallback;
         nodes_[newest_].first_seen = unseen;
-        more_children_[newest_] = 0;
+        nodes_[newest_].more_children = 0;
+        nodes_[newest_].label = label;
         labels_[newest_] = label;
     }
 
@@ -236,14 +240,13 @@ private:
 
     // Sorted needles ask for the same child one after the other, so it is either the newest node or a new one.
     node_id child_for(node_id parent, char label) {
-        if (has_children(parent) && labels_[newest_] == label)
+        if (has_children(parent) && nodes_[newest_].label == label)
             return newest_;
 
         ++newest_;
         add_node(parent == root ? root : walk(nodes_[parent].fallback, label), label);
-        // A node's children have distinct labels, so there are at most 256 and the count less one fits a byte.
         if (has_children(parent))
-            ++more_children_[parent];
+            ++nodes_[parent].more_children;
         else
             nodes_[parent].first_child = newest_;
         if (parent == root)
@@ -266,14 +269,14 @@ private:
         if (!has_children(parent))
             return root;
         const node_id first = nodes_[parent].first_child;
-        const std::uint32_t count = more_children_[parent] + 1U;
-        const char* const labels = labels_ + first;
+        const std::uint32_t count = nodes_[parent].more_children + 1U;
         if (count > few_children) {
+            const char* const labels = labels_ + first;
             const void* found = std::memchr(labels, c, count);
             return found ? first + static_cast<node_id>(static_cast<const char*>(found) - labels) : root;
         }
         for (std::uint32_t i = 0; i < count; ++i)
-            if (labels[i] == c)
+            if (nodes_[first + i].label == c)
                 return first + i;
         return root;
     }
@@ -289,9 +292,9 @@ private:
             if (id != root)
                 std::copy_n(table_ + std::size_t{nodes_[id].fallback} * width, width, row);
             if (has_children(id))
-                for (node_id child = nodes_[id].first_child; child <= nodes_[id].first_child + more_children_[id];
+                for (node_id child = nodes_[id].first_child; child <= nodes_[id].first_child + nodes_[id].more_children;
                      ++child)
-                    row[columns_.of[byte_value(labels_[child])]] = static_cast<table_cell>(child);
+                    row[columns_.of[byte_value(nodes_[child].label)]] = static_cast<table_cell>(child);
             if (columns_.ignored)
                 row[width - 1] = static_cast<table_cell>(id);
         }
@@ -310,8 +313,7 @@ private:
     position* first_ends_; // null unless the ends are kept
     node* nodes_;
     table_cell* table_; // a row for each node, a cell for each column; empty when the steps walk
-    std::uint8_t* more_children_;
-    char* labels_; // the last byte of each node's text
+    char* labels_;      // each node's label again, side by side, for a node with many children
     const byte_columns& columns_;
     bool tabled_;
     node_id newest_ = root;

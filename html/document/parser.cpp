@@ -19,6 +19,7 @@ html_object* add_object(html_parse_scratch& scratch, tag id, bool closing, posit
     object->is_closing = closing;
     object->start_offset = static_cast<std::uint32_t>(start);
     object->end_offset = static_cast<std::uint32_t>(end);
+    object->width = object->height = -1; // as for absent attributes
 
     html_tree& doc = scratch.doc;
     object->prev = std::exchange(scratch.last_object, object);
@@ -122,7 +123,6 @@ html_tree* htmlh_create_tree(const h3_engine& engine, string_view text, std::siz
     if (!join_texts(doc->script_list, doc->script_text, pool) || !join_texts(doc->style_list, doc->style_text, pool))
         return nullptr;
     htmlh_decode_html(doc->script_text);
-    htmlh_calculate_attributes(engine, *doc);
     return doc;
 }
 

@@ -4,6 +4,7 @@
 #include "html/document/classifiers.h"
 #include "html/text/decoders.h"
 #include "html/text/normalisers.h"
+#include "html/text/url_predicates.h"
 
 namespace talmiron {
 namespace {
@@ -162,6 +163,7 @@ const url_object* make_url_object(html_parse_scratch& scratch, const html_object
     url->tag_id = owner.tag_id;
     url->attribute_id = id;
     url->scheme = scheme_of(normalized_url);
+    url->server_has_url_encoding = htmlh_server_contains_url_encoding(raw_value);
 
     split_into_parts(*url);
     if (had_escapes && !decode_parts_again(*url, scratch.pool))

@@ -271,6 +271,29 @@ TEST(flat_searcher, a_limit_confines_only_the_long_keywords) {
     EXPECT_EQ(flex_search(flex, {}, 340), not_found);
 }
 
+// A keyword with a byte that a short text lacks is passed over; the answers stay those of a search for each. The texts
+// mix pieces of keywords with bytes that share their class, and straddle the length below which texts are classified.
+TEST(flat_searcher, a_search_for_any_agrees_with_one_for_each) {
+    const flex_context& flex = *engine().keywords.flex;
+    const std::vector<flat_id> vocabulary = {576, 590, 2516, 5, 55, 378, 1421};
+    std::mt19937 random(4);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        for (const std::size_t size = random() % 300; text.size() < size;) {
+            const std::string piece = flat({vocabulary[random() % vocabulary.size()]});
+            if (random() % 2)
+                text += random() % 2 ? head(piece, random() % piece.size()) : tail(piece, random() % piece.size());
+            else
+                text += "{}f0123456789~;=:z"[random() % 18]; // ';' and '{', ':' and 'z' share a class
+        }
+        std::vector<flat_id> wanted(1 + random() % 3);
+        std::ranges::generate(wanted, [&] { return vocabulary[random() % vocabulary.size()]; });
+        const bool expected =
+            std::ranges::any_of(wanted, [&](flat_id k) { return flex_search(flex, text, k) != not_found; });
+        ASSERT_EQ(strs_multi_strstr(flex, text, wanted), expected) << text;
+    }
+}
+
 TEST(flat_searcher, a_refused_search_finds_nothing) {
     const std::string needle = "0123456789";
     bm_tables tables;

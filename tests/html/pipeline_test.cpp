@@ -102,6 +102,17 @@ TEST(pipeline, finds_a_body_id_in_any_batch) {
     }
 }
 
+// Long ids fill a batch with their bytes long before their number does.
+TEST(pipeline, finds_a_long_body_id_in_any_batch) {
+    const string front(900, 'a');
+    const string bodies = numbered(1500, "<body id=" + front, ">");
+    for (const auto& [id, found] : {std::pair{"100000", true}, {"101499", true}, {"101500", false}}) {
+        const page p(bodies + "<script>" + flat({349}) + front + id + flat({350}));
+        check_bodies(p.s);
+        EXPECT_EQ(p.has_flag(0, 0x10000), found) << id;
+    }
+}
+
 TEST(score, sums_hits_and_weighted_flags) {
     const page p("");
     set_flag(p.s, 18, 0x800000);
@@ -147,23 +158,27 @@ TEST(url_report, needs_a_source_and_a_host_that_listens) {
     }
 }
 
+// Without buckets, with few for many texts, and with plenty.
 TEST(url_report, agrees_with_a_walk_of_the_list) {
-    std::mt19937 random(1); // NOLINT(cert-msc32-c,cert-msc51-cpp)
-    const page p("");
-    url_report_index index;
-    std::vector<reported_url> expected;
-    for (int i = 0; i < 5000; ++i) {
-        string text(random() % 7, '\0');
-        std::ranges::generate(text, [&] { return "aA\xE4"[random() % 3]; });
-        const std::uint32_t flag = 1U << random() % 32;
-        add_to_url_report(p.s, index, text, flag, ~flag);
-        auto known = std::ranges::find(expected, text, &reported_url::text);
-        reported_url& entry = known == expected.end() ? expected.emplace_back(reported_url{text}) : *known;
-        entry.source_flags |= flag;
-        entry.attribute_flags |= ~flag;
+    constexpr std::size_t bucket_counts[] = {0, 4, 5000};
+    for (const std::size_t buckets : bucket_counts) {
+        std::mt19937 random(1); // NOLINT(cert-msc32-c,cert-msc51-cpp)
+        const page p("");
+        url_report_index index = make_url_report_index(p.s, buckets);
+        std::vector<reported_url> expected;
+        for (int i = 0; i < 5000; ++i) {
+            string text(random() % 7, '\0');
+            std::ranges::generate(text, [&] { return "aA\xE4"[random() % 3]; });
+            const std::uint32_t flag = 1U << random() % 32;
+            add_to_url_report(p.s, index, text, flag, ~flag);
+            auto known = std::ranges::find(expected, text, &reported_url::text);
+            reported_url& entry = known == expected.end() ? expected.emplace_back(reported_url{text}) : *known;
+            entry.source_flags |= flag;
+            entry.attribute_flags |= ~flag;
+        }
+        report_urls(p.doc.url_report, p.host);
+        EXPECT_EQ(p.session.seen.urls, expected) << buckets << " buckets";
     }
-    report_urls(p.doc.url_report, p.host);
-    EXPECT_EQ(p.session.seen.urls, expected);
 }
 
 TEST(pipeline, a_refused_allocation_shows_in_the_status) {
