@@ -114,9 +114,14 @@ private:
 
 // A flat keyword whose matches in the final script text some terms walk through, one search for each match.
 struct walked_keyword {
+    // Every question from `asked` to `match` has that answer: the first match at or after `asked`, or not_found.
+    struct answer {
+        position asked, match;
+    };
     flat_id keyword;
-    bool answered;
-    position asked, match;        // the previous question and its answer, once answered
+    // The latest answers, which never overlap: walks that go over the text again ask mostly what they asked before.
+    std::array<answer, 8> answers;
+    std::size_t answer_count, oldest_answer;
     std::uint64_t bytes_searched; // by its walks so far
     bool listed;
     bool refused; // memory was refused

@@ -244,6 +244,27 @@ bool keyword_at(string_view text, position at, string_view keyword) {
     return true;
 }
 
+// The remembered answer to a question from `from`, or null; and then the one asked nearest after `from`, if any.
+walked_keyword::answer* known_answer(walked_keyword& walked, position from, walked_keyword::answer*& later) {
+    for (walked_keyword::answer& known : std::span(walked.answers).first(walked.answer_count)) {
+        if (known.asked <= from && from <= known.match)
+            return &known;
+        if (known.asked > from && (!later || known.asked < later->asked))
+            later = &known;
+    }
+    return nullptr;
+}
+
+// A new answer takes the place of the oldest once all are taken.
+void remember_answer(walked_keyword& walked, walked_keyword::answer answer) {
+    if (walked.answer_count < walked.answers.size()) {
+        walked.answers[walked.answer_count++] = answer;
+        return;
+    }
+    walked.answers[walked.oldest_answer] = answer;
+    walked.oldest_answer = (walked.oldest_answer + 1) % walked.answers.size();
+}
+
 // What the search for all keywords found answers questions up to each first match; after that, the listed matches
 // or the previous answer, if there are, and otherwise a search, which counts towards the budget of both.
 position find_in_script(const scan& s, flat_id k, position from) {
@@ -255,18 +276,28 @@ position find_in_script(const scan& s, flat_id k, position from) {
     walked_keyword* const walked = walk_record(s, k);
     if (walked && walked->listed)
         return listed_from(*walked, from);
-    if (walked && walked->answered && walked->asked <= from && from <= walked->match)
-        return walked->match;
-
-    const string_view text = s.doc.script_text;
-    const position match = search_flat(s, text, k, from);
+    walked_keyword::answer* later = nullptr;
     if (walked) {
-        walked->answered = true;
-        walked->asked = from;
-        walked->match = match;
+        if (walked_keyword::answer* const known = known_answer(*walked, from, later))
+            return known->match;
     }
-    if (from < text.size()) {
-        const std::uint64_t searched = (match == not_found ? text.size() : match + 1) - from;
+
+    // Up to the nearest later question only: a match that starts before it is whole by then, and without one, that
+    // question's answer is this one's too.
+    const string_view text = s.doc.script_text;
+    const position end =
+        later ? std::min(text.size(), later->asked + std::max<std::size_t>(flat_text(s.engine, k).size(), 1) - 1)
+              : text.size();
+    position match = search_flat(s, head(text, end), k, from);
+    if (match == not_found && later) {
+        match = later->match;
+        later->asked = from;
+    } else if (walked && from < text.size()) {
+        // Past the end, the answer costs nothing, and each remembered question stays within the text.
+        remember_answer(*walked, {from, match});
+    }
+    if (from < end) {
+        const std::uint64_t searched = (match == not_found || match >= end ? end : match + 1) - from;
         count_single_search(s, searched);
         if (walked && !walked->refused &&
             (walked->bytes_searched += std::max(searched, search_set_up)) > passes_before_listing * text.size())

@@ -251,7 +251,8 @@ bool has_many_hex_escapes(const scan& s, string_view text) {
 }
 
 bool has_many_percent_signs(const scan& s, string_view text) {
-    return contains_any(s, text, {1626, 1666, 1578}) && count_bytes(text, "%") > 1000;
+    // The count is the cheaper pass, and most texts fail it.
+    return count_bytes(text, "%") > 1000 && contains_any(s, text, {1626, 1666, 1578});
 }
 
 void escaped_and_split_strings(const scan& s) {

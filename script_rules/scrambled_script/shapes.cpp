@@ -12,7 +12,8 @@ position next_word(const scan& s, string_view text, flat_id k, position previous
 } // namespace
 
 bool opens_with_spaced_call(const scan& s, string_view text) {
-    const position call = find_flat(s, text, 1419);
+    // Only a call that starts in the first 20 bytes counts, so the search goes no further.
+    const position call = find_flat(s, head(text, 19 + flat_text(s.engine, 1419).size()), 1419);
     if (!within(call, 1, 19) || text[call - 1] != '(')
         return false;
     const position argument = next_word(s, text, 1468, call);

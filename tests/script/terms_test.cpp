@@ -209,6 +209,32 @@ TEST(flat_terms, searches_of_the_script_answer_like_fresh_ones) {
     }
 }
 
+// Walks that go over a long text again, each from a little before where the one before began, search only the gaps
+// between their questions and the earlier ones; and answers that no longer fit give way without a wrong one.
+TEST(flat_terms, searches_of_the_script_remember_several_answers) {
+    std::string script;
+    for (int i = 0; i < 6; ++i)
+        script += filler(5'000) + flat({382});
+    const prepared p(in_page(script));
+    const std::string text(script_text(p.s));
+    const auto walk = [&](position step) {
+        for (position from = 0, at = 0; at != not_found; from = at + step) {
+            at = find_flat(p.s, script_text(p.s), 382, from);
+            ASSERT_EQ(at, text.find(flat({382}), from)) << from;
+        }
+    };
+    walk(2);
+    const std::uint64_t first_walk = p.s.doc.script_bytes_searched;
+    walk(1);
+    EXPECT_LT(p.s.doc.script_bytes_searched - first_walk, 100U);
+
+    std::mt19937 random(3);
+    for (int question = 0; question < 200; ++question) {
+        const position from = random() % (text.size() + 1);
+        ASSERT_EQ(find_flat(p.s, script_text(p.s), 382, from), text.find(flat({382}), from)) << from;
+    }
+}
+
 // The terms answer from the chains' segments which dots the walk would pass, without the walk: they must count as the
 // walk does, on random scripts, and again once the searches remember their answers.
 TEST(flat_terms, dotted_chains_answer_as_the_walk_through_them_does) {
