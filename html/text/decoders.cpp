@@ -129,10 +129,16 @@ struct escape_starts {
     static bool at(string_view text, position place) { return text[place] == '%' && is_hex(byte_at(text, place + 1)); }
 };
 
+// How many of the eight bytes of `bits` are not zero.
+unsigned nonzero_bytes(word bits) {
+    const word tops = ~bytes_equal_to(bits, '\0') & repeated('\x80');
+    return static_cast<unsigned>((tops >> 7) * repeated('\x01') >> ((word_size - 1) * 8));
+}
+
 // Takes the escape at `percent`, with one digit or two, and answers the byte it put. Where escapes are dense, whether
 // one has a second digit and what it decodes to are as good as random, so this is arithmetic in place of the branches
 // that the compiler would otherwise make.
-char take_escape(rewriter& out, string_view source, position percent) {
+inline char take_escape(rewriter& out, string_view source, position percent) {
     const unsigned first = digit_value(source[percent + 1]);
     const unsigned second = digit_value(byte_at(source, percent + 2));
     const auto two = unsigned{second != no_digit};
@@ -192,6 +198,10 @@ bool decode_url_noting(text_buffer& text, place_set& decoded) {
 
 bool decode_url_near(text_buffer& text, const place_set& changed, place_set& decoded) {
     constexpr std::size_t span = place_set::word_bits;
+    // Where places are near more than half of a word's groups of eight, all of its bytes are tested eight at a time, in
+    // fewer steps than one at each place. Fewer places, as where nested escapes are spread out, are tested each on
+    // its own.
+    constexpr unsigned many_groups = word_size / 2;
     const string_view source = text;
     rewriter out(text);
     const std::span<const std::uint64_t> words = changed.words();
@@ -205,17 +215,21 @@ bool decode_url_near(text_buffer& text, const place_set& changed, place_set& dec
             continue;
         const position base = index * span;
         std::uint64_t starts = 0;
-        if (source.size() > base + span + escape_starts::reach) {
+        if (nonzero_bytes(near) > many_groups && source.size() > base + span + escape_starts::reach) {
             for (std::size_t eight = 0; eight < span; eight += word_size)
-                if ((near >> eight & 0xff) != 0)
-                    starts |= std::uint64_t{passing_bytes(escape_starts::in_word(source.data() + base + eight))}
-                              << eight;
+                starts |= std::uint64_t{passing_bytes(escape_starts::in_word(source.data() + base + eight))} << eight;
+            starts &= near;
         } else {
-            for (position at = base; at < std::min(base + span, source.size()); ++at)
-                starts |= std::uint64_t{escape_starts::at(source, at)} << (at - base);
+            // Whether a place holds an escape is as good as random, so it is told without a branch.
+            for (std::uint64_t places = near; places != 0; places &= places - 1) {
+                const auto bit = static_cast<unsigned>(std::countr_zero(places));
+                const position at = base + bit;
+                starts |= (std::uint64_t{byte_at(source, at) == '%'} & std::uint64_t{is_hex(byte_at(source, at + 1))})
+                          << bit;
+            }
         }
-        for (std::uint64_t found = starts & near; found != 0; found &= found - 1) {
-            const position percent = base + static_cast<position>(std::countr_zero(found));
+        for (; starts != 0; starts &= starts - 1) {
+            const position percent = base + static_cast<position>(std::countr_zero(starts));
             if (percent >= out.unread()) {
                 take_escape(out, source, percent);
                 decoded.add(out.output_size() - 1);

@@ -232,11 +232,11 @@ void normalise_lines_noting(text_buffer& text, const place_set& decoded, place_s
         const char* block = start + at;
         // A normal block holds no dropped byte, and its decoded bytes move with it.
         if (is_normal<keeping_lines>(block, done.step)) {
-            if (const std::uint64_t marks = decoded_in(at); marks != 0)
-                for (std::uint64_t wanted = marks & classify({block, block_size}).escape_neighbours; wanted != 0;
-                     wanted &= wanted - 1)
-                    changed.add(static_cast<position>(done.out - start) +
-                                static_cast<position>(std::countr_zero(wanted)));
+            // Decoded bytes are seldom dense where a block is normal, so each is tested on its own.
+            for (std::uint64_t marks = decoded_in(at); marks != 0; marks &= marks - 1) {
+                const auto i = static_cast<position>(std::countr_zero(marks));
+                changed.add_if(static_cast<position>(done.out - start) + i, may_begin_an_escape(block[i]));
+            }
             done.step = keeping_lines[byte_value(block[block_size - 1])] >> after_text;
             std::memmove(done.out, block, block_size);
             done.out += block_size;
@@ -263,6 +263,13 @@ void normalise_lines_near(text_buffer& text, const place_set& decoded, place_set
         read = end;
     };
     for (place_set::cursor marks(decoded); marks.place() != not_found;) {
+        // Such a byte is written as it is in any state and leaves the machine after text, in which the normal text
+        // that follows stays as it is: nothing around it changes.
+        if (const char c = start[marks.place()]; keeping_lines[byte_value(c)] == text_row(c) && !is_upper(c)) {
+            changed.add_if(static_cast<position>(out - start) + marks.place() - read, may_begin_an_escape(c));
+            marks.next();
+            continue;
+        }
         keep_until(std::max(marks.place(), read));
         progress done{out, out == start ? unsigned{after_line_feed} : state_after(out[-1])};
         // Past the decoded bytes, the first untouched one that leaves the machine after text puts it back in step with

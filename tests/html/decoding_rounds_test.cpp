@@ -61,9 +61,15 @@ TEST(decoding_rounds, agree_on_floods_and_deep_nesting) {
     for (int depth = 0; depth < 20; ++depth)
         nested = "%25" + nested.substr(1);
     const std::string texts[] = {
-        flood_of("%%xxaaa_") + nested,       flood_of("%2520") + "%2541",    flood_of(nested + " %0a\r%2") + "%",
-        nested + flood_of("%u9090"),         flood_of("%25%32%35%34%31 \t"), "%" + flood_of("25"),
+        flood_of("%%xxaaa_") + nested,
+        flood_of("%2520") + "%2541",
+        flood_of(nested + " %0a\r%2") + "%",
+        nested + flood_of("%u9090"),
+        flood_of("%25%32%35%34%31 \t"),
+        "%" + flood_of("25"),
         nested + flood_of("xx('&4&25');%2"),
+        // dense stretches between sparse ones, so that words of both kinds meet
+        flood_of("%25%32%35%34%31%2525" + nested + " a few plain words "),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
