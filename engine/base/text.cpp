@@ -12,9 +12,10 @@ position find_likely_start(string_view text, string_view needle, position from) 
     const word first_bytes = repeated(needle.front());
     const word second_bytes = repeated(needle[second]);
     const word last_bytes = repeated(needle.back());
+    // The second byte is read only where the first and the last fit, which in most texts is seldom.
     const auto word_has_start = [&](const char* at) {
-        return has_zero_byte((load_word(at) ^ first_bytes) | (load_word(at + second) ^ second_bytes) |
-                             (load_word(at + last) ^ last_bytes));
+        const word ends = (load_word(at) ^ first_bytes) | (load_word(at + last) ^ last_bytes);
+        return has_zero_byte(ends) && has_zero_byte(ends | (load_word(at + second) ^ second_bytes));
     };
 
     position at = std::min(from, end);
