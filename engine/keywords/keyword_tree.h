@@ -4,7 +4,9 @@
 //
 // Keywords are spread over buckets by their first three bytes. One look-up in `fourth_bytes` rules out nearly every
 // position; the rest walk their bucket's radix tree, whose cost does not grow with the number of keywords that share
-// a beginning.
+// a beginning. Where a bucket's tree is deep, a walk would wait on one node after another: there the keywords of up to
+// seven bytes are looked up by their texts instead, and a longer one is walked to from the node that its first eight
+// bytes lead into.
 #pragma once
 
 #include <array>
@@ -55,6 +57,24 @@ struct strs_path_leaf {
     std::uint16_t length;
 };
 
+// A keyword of up to seven bytes, or the first eight bytes of a longer path, and the node at which it ends or that it
+// leads into.
+struct strs_lookup_entry {
+    std::uint64_t key;
+    std::uint32_t node;
+    // Of the eight bytes of a path, how many lie in the node's label.
+    std::uint32_t in_label;
+};
+
+// A table in which each key has a place of its own, so that a look-up compares one entry. The keys fall into groups
+// by one hash, and each group has a seed that sends its keys to free places by another.
+struct strs_lookup {
+    const std::uint32_t* seeds;
+    const strs_lookup_entry* entries;
+    unsigned group_shift;
+    unsigned entry_shift;
+};
+
 struct strs_tree {
     // Enough for few collisions among some 1,500 keywords, and still within the first-level cache.
     static constexpr unsigned bucket_bits = 12;
@@ -66,13 +86,26 @@ struct strs_tree {
     std::array<tree_id, tree_id_limit> reported_as;
 
     // What the search reads, from strs_finish_tree on. The roots of bucket b are nodes[buckets[b]] up to
-    // nodes[buckets[b + 1]]. One more record ends the lists of the last.
+    // nodes[buckets[b + 1]], without the bit `looked_up`, which is set where the bucket has lookups. One more record
+    // ends the lists of the last.
+    static constexpr std::uint32_t looked_up = 1U << 31U;
     std::array<std::uint32_t, bucket_count + 1> buckets;
     const strs_walk_node* nodes;
     // Of each node's label, in the order of `nodes`. Sixteen more bytes let a search read any node's in a group.
     const char* first_bytes;
     const char* label_bytes;
     const strs_path_leaf* path_leaves;
+    // Of each bucket with lookups, read only for those: bit n of `lengths`, from 3 to 7, when a keyword has n bytes,
+    // and `longer_paths` when a path goes past seven; bit (c mod 16) of `last_bytes` when a keyword of up to seven
+    // bytes ends with c. So most starts need one look-up at most, however many lengths their keywords have.
+    struct shape {
+        std::uint16_t lengths;
+        std::uint16_t last_bytes;
+    };
+    static constexpr unsigned longer_paths = 1U << 8U;
+    std::array<shape, bucket_count> shapes;
+    strs_lookup short_keywords;
+    strs_lookup long_paths;
     bool finished;
 
     // The tree as it is built.

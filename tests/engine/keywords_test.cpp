@@ -68,11 +68,14 @@ TEST(keyword_tree, finds_what_a_plain_search_finds) {
         string_view beginning;
     };
     const std::string many_letters = std::string("\0\x01\x7F\x80\xC1\xFF", 6) + "0123456789abcdefghijklmnopqrstuvwxyz";
-    const vocabulary vocabularies[] = {
-        {"ab", 7, 20, ""}, {string_view("a\xC1\0", 3), 7, 20, ""}, {many_letters, 40, 120, "abc"}};
+    const vocabulary vocabularies[] = {{"ab", 7, 20, ""},
+                                       {string_view("a\xC1\0", 3), 7, 20, ""},
+                                       {many_letters, 40, 120, "abc"},
+                                       // Paths that go past eight bytes within a label and at its end.
+                                       {"ab", 12, 40, ""}};
     std::mt19937 random(1);
     for (int round = 0; round < 300; ++round) {
-        const vocabulary& kind = vocabularies[round % 3];
+        const vocabulary& kind = vocabularies[static_cast<std::size_t>(round) % std::size(vocabularies)];
         workspace w;
         strs_tree& tree = *strs_create_tree(w.pool);
         // Every fifth id has a second text.
