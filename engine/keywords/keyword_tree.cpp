@@ -84,9 +84,8 @@ unsigned byte_in_word(std::uint64_t bytes, char c) {
 // may alias anything, and would have the tree's own fields read again after each.
 struct walk_tables {
     const std::uint32_t* buckets;
-    const strs_tree::shape* shapes;
-    strs_lookup short_keywords;
-    strs_lookup long_paths;
+    // For the buckets with lookups, which few starts meet: read through the tree, to keep the walk's registers.
+    const strs_tree* tree;
     const strs_walk_node* nodes;
     const char* first_bytes;
     const char* label_bytes;
@@ -221,12 +220,12 @@ walk look_up_start(const walk_tables& tables, strs_tree::shape shape, const char
     // The shorter first, so that the longest that occurs is kept.
     for (unsigned left = lengths & endings; left != 0; left &= left - 1) {
         const auto length = static_cast<unsigned>(std::countr_zero(left));
-        const std::uint32_t node = look_up(tables.short_keywords, short_key(bytes, length)).node;
+        const std::uint32_t node = look_up(tables.tree->short_keywords, short_key(bytes, length)).node;
         found.reached = node != no_node ? node : found.reached;
     }
     if ((shape.lengths & strs_tree::longer_paths) == 0 || size < path_head)
         return found;
-    const found_entry path = look_up(tables.long_paths, bytes);
+    const found_entry path = look_up(tables.tree->long_paths, bytes);
     if (path.node == no_node)
         return found;
     const strs_walk_node& node = tables.nodes[path.node];
@@ -245,7 +244,7 @@ std::uint32_t deepest_node(const walk_tables& tables, const char* text, std::siz
     const std::uint32_t roots = tables.buckets[bucket];
     return walk_down(tables,
                      (roots & strs_tree::looked_up) != 0
-                         ? look_up_start(tables, tables.shapes[bucket], text, size)
+                         ? look_up_start(tables, tables.tree->shapes[bucket], text, size)
                          : walk{roots, tables.buckets[bucket + 1] & ~strs_tree::looked_up, text, size, no_node});
 }
 
@@ -577,8 +576,7 @@ void strs_find_hits(const strs_tree& tree, string_view text, position base, strs
     starts.count = 0;
     if (tree.finished)
         strs_collect_starts(tree, tail(text, base), starts);
-    const walk_tables tables{tree.buckets.data(), tree.shapes.data(), tree.short_keywords, tree.long_paths,
-                             tree.nodes,          tree.first_bytes,   tree.label_bytes};
+    const walk_tables tables{tree.buckets.data(), &tree, tree.nodes, tree.first_bytes, tree.label_bytes};
     const char* const stretch = text.data() + base;
     const std::size_t left = text.size() - base;
     std::size_t count = 0;
