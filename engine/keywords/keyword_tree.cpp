@@ -179,7 +179,8 @@ struct walk {
 
 // The deepest node on which a keyword ends, or above which one ends, that the walk reaches, or the node it started
 // with.
-std::uint32_t walk_down(const walk_tables& tables, walk walk) {
+// Inlined where it is called, for the loops of the two kinds of tree, as a call would cost a fifth of a walk.
+[[gnu::always_inline]] inline std::uint32_t walk_down(const walk_tables& tables, walk walk) {
     auto [begin, end, text, size, reached] = walk;
     while (begin != end && size != 0) {
         // The first child is looked at before the others, and a label of one byte is matched once its first byte is.
@@ -239,9 +240,12 @@ walk look_up_start(const walk_tables& tables, strs_tree::shape shape, const char
 
 // The deepest node on which a keyword ends, or above which one ends, whose path the text begins with; or `no_node`.
 // The text holds three bytes at least.
+template <bool WithLookups>
 std::uint32_t deepest_node(const walk_tables& tables, const char* text, std::size_t size) {
     const std::size_t bucket = strs_bucket({text, size});
     const std::uint32_t roots = tables.buckets[bucket];
+    if constexpr (!WithLookups)
+        return walk_down(tables, walk{roots, tables.buckets[bucket + 1], text, size, no_node});
     return walk_down(tables,
                      (roots & strs_tree::looked_up) != 0
                          ? look_up_start(tables, tables.tree->shapes[bucket], text, size)
@@ -365,6 +369,8 @@ struct queued {
 // A walk that may go down more levels than this costs more than the look-ups.
 // The lookups stand for the first eight bytes of a walk, which cost them more than this many levels.
 constexpr std::uint32_t most_walked_levels = 2;
+// A bucket of few keywords is left to the walk: most starts in a text leave it within a level or two.
+constexpr std::uint32_t fewest_looked_up_keywords = 8;
 
 // The lookups for the buckets whose trees branch often near their roots: their keywords of up to seven bytes by their
 // texts, and their paths that go past seven by their first eight bytes. False when the pool fails.
@@ -372,19 +378,28 @@ bool add_lookups(strs_tree& tree, std::span<const queued> order, sm_pool& pool) 
     const std::span levels = make_array<std::uint32_t>(pool, strs_tree::bucket_count);
     if (!levels.data())
         return false;
-    // The levels that begin within the first eight bytes.
-    for (const queued& node : order)
+    // The levels that begin within the first eight bytes, and the keywords, of each bucket.
+    const std::span keywords = make_array<std::uint32_t>(pool, strs_tree::bucket_count);
+    if (!keywords.data())
+        return false;
+    for (const queued& node : order) {
         if (node.depth - node.node->label.size() < path_head)
             levels[node.bucket] = std::max(levels[node.bucket], node.level);
+        keywords[node.bucket] += node.node->leaves ? 1 : 0;
+    }
+    const auto looked_up = [&](std::size_t bucket) {
+        return levels[bucket] > most_walked_levels && keywords[bucket] >= fewest_looked_up_keywords;
+    };
     const auto is_short = [&](const queued& node) {
-        return levels[node.bucket] > most_walked_levels && node.node->leaves && node.depth <= longest_short_keyword;
+        return looked_up(node.bucket) && node.node->leaves && node.depth <= longest_short_keyword;
     };
     const auto is_long = [&](const queued& node) {
-        return levels[node.bucket] > most_walked_levels && node.depth >= path_head &&
-               node.depth - node.node->label.size() < path_head;
+        return looked_up(node.bucket) && node.depth >= path_head && node.depth - node.node->label.size() < path_head;
     };
-    for (std::size_t bucket = 0; bucket < strs_tree::bucket_count; ++bucket)
-        tree.buckets[bucket] |= levels[bucket] > most_walked_levels ? strs_tree::looked_up : 0;
+    for (std::size_t bucket = 0; bucket < strs_tree::bucket_count; ++bucket) {
+        tree.buckets[bucket] |= looked_up(bucket) ? strs_tree::looked_up : 0;
+        tree.has_lookups = tree.has_lookups || looked_up(bucket);
+    }
     std::size_t short_count = 0;
     std::size_t long_count = 0;
     for (const queued& node : order) {
@@ -571,23 +586,36 @@ void strs_collect_starts(const strs_tree& tree, string_view text, strs_starts& s
     starts.count = count;
 }
 
-void strs_find_hits(const strs_tree& tree, string_view text, position base, strs_hits& hits) {
-    strs_starts starts;
-    starts.count = 0;
-    if (tree.finished)
-        strs_collect_starts(tree, tail(text, base), starts);
+namespace {
+
+// A tree without lookups, such as one of words as scripts are written, is walked by a loop that never asks for them.
+template <bool WithLookups>
+void find_hits_in(const strs_tree& tree, const strs_starts& starts, string_view text, position base, strs_hits& hits) {
     const walk_tables tables{tree.buckets.data(), &tree, tree.nodes, tree.first_bytes, tree.label_bytes};
     const char* const stretch = text.data() + base;
     const std::size_t left = text.size() - base;
     std::size_t count = 0;
     for (const std::uint8_t offset : std::span(starts.offsets).first(starts.count)) {
         // Each start leaves room for a keyword's first three bytes.
-        const std::uint32_t node = deepest_node(tables, stretch + offset, left - offset);
+        const std::uint32_t node = deepest_node<WithLookups>(tables, stretch + offset, left - offset);
         hits.offsets[count] = offset;
         hits.nodes[count] = node;
         count += node != no_node ? 1 : 0;
     }
     hits.count = count;
+}
+
+} // namespace
+
+void strs_find_hits(const strs_tree& tree, string_view text, position base, strs_hits& hits) {
+    strs_starts starts;
+    starts.count = 0;
+    if (tree.finished)
+        strs_collect_starts(tree, tail(text, base), starts);
+    if (tree.has_lookups)
+        find_hits_in<true>(tree, starts, text, base, hits);
+    else
+        find_hits_in<false>(tree, starts, text, base, hits);
 }
 
 } // namespace talmiron

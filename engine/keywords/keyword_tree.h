@@ -107,6 +107,7 @@ struct strs_tree {
     strs_lookup short_keywords;
     strs_lookup long_paths;
     bool finished;
+    bool has_lookups; // some bucket has them
 
     // The tree as it is built.
     std::array<strs_tree_node*, bucket_count> roots;
