@@ -207,7 +207,7 @@ bool decode_url_near(text_buffer& text, const place_set& changed, place_set& dec
     const std::span<const std::uint64_t> words = changed.words();
     for (std::size_t index = 0; index < words.size(); ++index) {
         // An escape may start at a changed place or just before one, so at each bit of the word or of the one after,
-        // which stands for the place one past the word's last.
+        // which stands for the position just past the word's last.
         const std::uint64_t after = index + 1 < words.size() ? words[index + 1] & 1 : 0;
         const std::uint64_t near = words[index] | words[index] >> 1 | after << (span - 1);
         // Most words of a large text have no place near them.

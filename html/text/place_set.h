@@ -14,7 +14,7 @@ namespace talmiron {
 
 class place_set {
 public:
-    // Room for the places 0 to `largest`.
+    // Room for every position up to `largest`, and that one.
     place_set(host_link& host, position largest);
     ~place_set() { give_back(host_, words_); }
     place_set(const place_set&) = delete;
@@ -37,7 +37,8 @@ public:
 
     void clear();
 
-    // The places as bits, 64 to a word: bit i of word w stands for the place 64 w + i. No word after these has one.
+    // The set as bits, 64 to a word: each word covers the 64 positions after those of the word before it, its lowest
+    // bit the first of them. No later word holds a bit.
     std::span<const std::uint64_t> words() const { return {words_, used_}; }
     static constexpr std::size_t word_bits = 64;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,18 @@ inline std::vector<std::string> random_texts(const std::vector<string_view>& pie
         for (auto count = random() % 60; count > 0; --count)
             text += pieces[random() % pieces.size()];
     return texts;
+}
+
+// Compares a yes-or-no answer with the obvious one on random texts of the pieces, which must give both answers.
+template <class Answer, class Obvious>
+void expect_agreement_on_random_texts(const std::vector<std::string>& pieces, Answer answer, Obvious obvious) {
+    std::set<bool> seen;
+    for (const std::string& text : random_texts({pieces.begin(), pieces.end()})) {
+        const bool expected = obvious(text);
+        ASSERT_EQ(answer(text), expected) << text;
+        seen.insert(expected);
+    }
+    EXPECT_EQ(seen.size(), 2U);
 }
 
 // About as much as the module ever reads. A search that starts afresh for each unit takes minutes over it.

@@ -319,12 +319,7 @@ TEST(flat_terms, the_search_without_spaces_finds_what_a_search_of_the_spaceless_
     }
     const std::vector<std::string> pieces = {
         a.substr(0, 1), a.substr(1), a.substr(0, a.size() - 1), a.substr(a.size() - 1), b, " ", "   ", "x", few};
-    std::set<bool> seen;
-    for (const std::string& script : text_samples::random_texts({pieces.begin(), pieces.end()})) {
-        ASSERT_EQ(answer(script), holds(script)) << script;
-        seen.insert(holds(script));
-    }
-    EXPECT_EQ(seen.size(), 2U);
+    text_samples::expect_agreement_on_random_texts(pieces, answer, holds);
 }
 
 TEST(flat_terms, the_search_without_spaces_gives_its_memory_back_and_may_be_refused) {

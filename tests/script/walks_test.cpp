@@ -32,12 +32,9 @@ struct walk {
     }
 
     void compare_on(const std::vector<std::string>& pieces) const {
-        std::set<bool> answers;
-        for (const std::string& text : text_samples::random_texts({pieces.begin(), pieces.end()})) {
-            ASSERT_EQ(fires(text), should_fire(text)) << text;
-            answers.insert(should_fire(text));
-        }
-        EXPECT_EQ(answers.size(), 2U);
+        text_samples::expect_agreement_on_random_texts(
+            pieces, [&](const std::string& text) { return fires(text); },
+            [&](const std::string& text) { return should_fire(text); });
     }
 };
 
