@@ -51,10 +51,23 @@ bool control_chars_hold(control_char_test test, const html_tree& doc) {
     return test == control_char_test::untested || (test == control_char_test::zero) == (doc.control_char_count == 0);
 }
 
-bool lists_hold(const automatic_rule& row, const html_tree& doc) {
+// A row's absent lists end with the ids that its stored tables lack.
+bool tags_hold(const automatic_rule& row, const html_tree& doc) {
     return autorule_has_tags(doc, row.tags_present) && autorule_has_not_tags(doc, row.tags_absent) &&
-           autorule_has_strings(doc, row.keywords_present) && autorule_has_not_strings(doc, row.keywords_absent) &&
-           autorule_has_atts(doc, row.attributes_present) && autorule_has_not_atts(doc, row.attributes_absent);
+           autorule_has_not_tags(doc, row.tags_absent_too);
+}
+
+bool keywords_hold(const automatic_rule& row, const html_tree& doc) {
+    return autorule_has_strings(doc, row.keywords_present) && autorule_has_not_strings(doc, row.keywords_absent) &&
+           autorule_has_not_strings(doc, row.keywords_absent_too);
+}
+
+bool attributes_hold(const automatic_rule& row, const html_tree& doc) {
+    return autorule_has_atts(doc, row.attributes_present) && autorule_has_not_atts(doc, row.attributes_absent);
+}
+
+bool lists_hold(const automatic_rule& row, const html_tree& doc) {
+    return tags_hold(row, doc) && keywords_hold(row, doc) && attributes_hold(row, doc);
 }
 
 // A host may count its calls, so the origin is asked anew by every row that tests it; the other answers are the
@@ -78,10 +91,6 @@ bool predicates_hold(const automatic_rule& row, const scan& s, predicate_answers
 
 bool clause_holds(const extra_clause& clause, const scan& s) {
     switch (clause.kind) {
-    case clause_kind::tag_absent:
-        return !has_tag(s.doc, clause.tag_id);
-    case clause_kind::keyword_absent:
-        return !has_string_in_mscript(s.doc, clause.keyword);
     case clause_kind::flat_absent:
         return lacks_flat(s, {clause.keyword});
     case clause_kind::attribute_contains_flat:

@@ -53,14 +53,14 @@ constexpr std::int32_t stored(Id id) {
     return static_cast<std::int32_t>(id);
 }
 
-enum class clause_kind : std::uint8_t { tag_absent, keyword_absent, flat_absent, attribute_contains_flat };
+enum class clause_kind : std::uint8_t { flat_absent, attribute_contains_flat };
 
 // A test beside the columns, and so in none of the exported tables.
 struct extra_clause {
     clause_kind kind;
     tag tag_id = {};
     attribute attribute_id = {};
-    std::uint16_t keyword = 0; // tree or flat, as the kind says
+    flat_id keyword = 0;
 };
 
 enum class rule_action : std::uint8_t { add_hit, set_flag };
@@ -87,6 +87,10 @@ struct automatic_rule {
     stored_ids attributes_absent = {};
     std::span<const tree_id> keywords_present = {};
     std::span<const tree_id> keywords_absent = {};
+    // A few rows need more absent than their exported and stored lists show. These ids belong to the same list, after
+    // the stored ones.
+    stored_ids tags_absent_too = {};
+    std::span<const tree_id> keywords_absent_too = {};
     std::span<const keyword_count_window> keyword_counts = {};
     std::span<const extra_clause> extra_clauses = {};
 };

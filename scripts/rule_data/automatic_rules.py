@@ -113,8 +113,6 @@ def keyword_count(word):
 
 # The arguments of each kind, by the member of extra_clause that they fill.
 CLAUSES = {
-    "tag_absent": {"tag_id": tag},
-    "keyword_absent": {"keyword": tree_keyword},
     "flat_absent": {"keyword": flat_keyword},
     "attribute_contains_flat": {"tag_id": tag, "attribute_id": attribute, "keyword": flat_keyword},
 }
@@ -138,8 +136,11 @@ SINGLES = {"hit": choice("detection", "evidence"), "min_level": choice("none", "
            "tables": choice(*COUNT_VECTORS, "none"), **WINDOWS, "control_chars": choice("zero", "non_zero", "untested")}
 LISTS = {"predicates_true": predicate, "predicates_false": predicate, "tags_present": tag, "tags_absent": tag,
          "attributes_present": attribute, "attributes_absent": attribute, "keywords_present": tree_keyword,
-         "keywords_absent": tree_keyword, "keyword_counts": keyword_count, "extra_clauses": clause}
+         "keywords_absent": tree_keyword, "tags_absent_too": tag, "keywords_absent_too": tree_keyword,
+         "keyword_counts": keyword_count, "extra_clauses": clause}
 NOT_IN_FLAG_ROWS = ("hit", "min_level", "tables", "keyword_tally_a", "keyword_tally_b")
+# A row without one of these has an empty list there.
+OPTIONAL = {"tags_absent_too": "tags_absent", "keywords_absent_too": "keywords_absent"}
 
 
 def columns_of(row):
@@ -195,6 +196,8 @@ def split_into_rows(path):
 
 def read_column(path, row, column):
     if column not in row.words:
+        if column in OPTIONAL:
+            return []
         raise DataError(path, row.line, f"{row.name}: missing column {column}")
     words = row.words[column]
     line, first = words[0]
@@ -232,6 +235,11 @@ def broken_invariants(row):
         for item in values[other]:
             if item in values[one]:
                 yield other, f"{item} is in {one} as well"
+
+    for further, stored in OPTIONAL.items():
+        for item in values[further]:
+            if item in values[stored]:
+                yield further, f"{item} is in {stored} as well"
 
     if row.is_known("tags_present") and not values["tags_present"]:
         yield "tags_present", "some tag must be present"

@@ -34,6 +34,8 @@ def clause(kind, arguments):
 PRIVATE_TABLES = {
     "keywords_present": ("has_strings", "tree_id", str),
     "keywords_absent": ("has_not_strings", "tree_id", str),
+    "tags_absent_too": ("has_not_tags_too", "std::int32_t", lambda name: f"stored(tag::{name})"),
+    "keywords_absent_too": ("has_not_strings_too", "tree_id", str),
     "keyword_counts": ("count_strings", "keyword_count_window", lambda entry: braces([entry[0], braces(entry[1])])),
     "extra_clauses": ("clauses", "extra_clause", lambda entry: clause(*entry)),
 }

@@ -239,6 +239,39 @@ TEST(automatic_rows, each_row_asks_about_the_origin_anew) {
     EXPECT_EQ(too_many.session.seen.count(stand_in::query::get_container), 2U);
 }
 
+// An absence beyond a row's stored lists is the last member of its list, so a row that fails on one has not yet asked
+// about the origin, just as one that fails on a stored absence has not.
+TEST(automatic_rows, an_absence_beyond_the_stored_lists_is_tested_with_them) {
+    const struct {
+        std::uint16_t rule_id;
+        void (*change)(facts&);
+    } cases[] = {
+        {75, [](facts& f) { f.tags.insert(stored(tag::body)); }},
+        {75, [](facts& f) { f.tags.insert(stored(tag::span)); }},
+        {75, [](facts& f) { f.tags.insert(stored(tag::form)); }},
+        {790, [](facts&) {}}, // the keyword is one of its present ones
+        {812, [](facts& f) { f.keywords[216] = 1; }},
+        {812, [](facts& f) { f.keywords[1469] = 1; }},
+        {1030, [](facts& f) { f.keywords[216] = 1; }},
+        {1030, [](facts& f) { f.keywords[993] = 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const automatic_rule& row = rule(c.rule_id);
+        facts wanted(row);
+        const staged_page met(wanted);
+        predicate_answers answers{};
+        EXPECT_EQ(autorule_matches(row, met.s, answers), c.rule_id != 790);
+        EXPECT_EQ(met.session.seen.count(stand_in::query::get_container), c.rule_id != 790 ? 2U : 0U);
+
+        c.change(wanted);
+        const staged_page failed(wanted);
+        predicate_answers fresh{};
+        EXPECT_FALSE(autorule_matches(row, failed.s, fresh));
+        EXPECT_EQ(failed.session.seen.count(stand_in::query::get_container), 0U);
+    }
+}
+
 TEST(automatic_rows, a_predicate_is_worked_out_only_when_needed_and_only_once) {
     const staged_page staged{facts(rule(422))};
     predicate_answers answers{};

@@ -55,6 +55,20 @@ TEST(rule_sets, the_same_rows_never_hold_while_they_are_open) {
     }
 }
 
+// A script of the kind that row 812 looks for, at its level. It asks about the origin only when its lists hold.
+std::size_t origin_questions(const std::string& more) {
+    std::string text = kw({767, 132, 344, 913, 184, 751, 1352, 142, 206, 1365, 132, 132, 132, 132, 132}) + more;
+    while (text.size() < 21000)
+        text += " entice four tenants";
+    return scanner().scan(text, {.name = "sample.js", .level = 3}).count(stand_in::query::get_container);
+}
+
+TEST(rule_sets, a_row_asks_nothing_of_the_host_once_an_absent_keyword_is_found) {
+    const std::size_t met = origin_questions("");
+    EXPECT_EQ(origin_questions(kw({216})), met - 2) << "a stored absence";
+    EXPECT_EQ(origin_questions(kw({1469})), met - 2) << "one beyond the stored list";
+}
+
 TEST(rule_sets, sizes) {
     std::vector<std::size_t> sizes;
     for (const auto rows : automatic_rule_sets)

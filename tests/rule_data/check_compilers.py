@@ -61,6 +61,8 @@ BAD_RULES = [
     ("216", "216 216", 20, "216 stands twice"),
     ("(1877)", "(2546)", 22, "a flat keyword from 0 to 2545"),
     ("flat_absent", "flat_present", 22, "is no clause"),
+    ("flat_absent(1877)", "none\n    tags_absent_too: span iframe", 23, "iframe is in tags_absent as well"),
+    ("flat_absent(1877)", "none\n    keywords_absent_too: 216", 23, "216 is in keywords_absent as well"),
     ("zero", "zero non_zero", 11, "expected one value"),
     (": src", ":", 17, "has no value"),
     ("    control_chars: zero\n", "", 2, "missing column control_chars"),
