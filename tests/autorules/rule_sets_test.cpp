@@ -55,7 +55,7 @@ TEST(rule_sets, the_same_rows_never_hold_while_they_are_open) {
     }
 }
 
-// A script of the kind that row 812 looks for, at its level. It asks about the origin only when its lists hold.
+// A script of the kind that row 812 looks for, at its level. The row asks about the origin only once its lists hold.
 std::size_t origin_questions(const std::string& more) {
     std::string text = kw({767, 132, 344, 913, 184, 751, 1352, 142, 206, 1365, 132, 132, 132, 132, 132}) + more;
     while (text.size() < 21000)
