@@ -122,36 +122,35 @@ bool time_files(const scanner& module, std::string_view what, const samples& fil
     return met();
 }
 
-constexpr std::size_t passes_on_threads = 4; // enough work to make the threads' start and end count for little
-
-// The threads share the files as a host's workers would: each takes the next one that is waiting.
-double seconds_on_threads(const scanner& module, const samples& files, std::size_t thread_count) {
+// Runs JOB(turn, thread) for each turn below TURNS on THREAD_COUNT threads, which share the turns as a host's workers
+// share objects: each takes the next one that is waiting.
+template <class Job>
+double seconds_on_threads(std::size_t thread_count, std::size_t turns, Job job) {
     std::atomic<std::size_t> next = 0;
     return seconds_of([&] {
         std::vector<std::jthread> threads(thread_count);
-        for (std::jthread& thread : threads)
-            thread = std::jthread([&] {
-                for (std::size_t turn = next++; turn < passes_on_threads * files.size(); turn = next++)
-                    scan(module, files[turn % files.size()]);
+        for (std::size_t thread = 0; thread < thread_count; ++thread)
+            threads[thread] = std::jthread([&, thread] {
+                for (std::size_t turn = next++; turn < turns; turn = next++)
+                    job(turn, thread);
             });
     });
 }
 
-// What the machine allows the threads: the yardstick over the same number of bytes, in jobs that the threads take as
-// they take the files, each thread passing over a buffer of its own, so that they share nothing but the processors.
+constexpr std::size_t passes_on_threads = 4; // enough work to make the threads' start and end count for little
+
+double scans_on_threads(const scanner& module, const samples& files, std::size_t thread_count) {
+    return seconds_on_threads(thread_count, passes_on_threads * files.size(),
+                              [&](std::size_t turn, std::size_t) { scan(module, files[turn % files.size()]); });
+}
+
+// What the machine allows the threads: the yardstick over the same number of bytes, in jobs of a quarter of a MiB, each
+// thread passing over a buffer of its own, so that they share nothing but the processors.
 double yardsticks_on_threads(std::size_t bytes, std::size_t thread_count) {
     constexpr std::size_t job_size = 256 << 10;
-    const std::size_t jobs = passes_on_threads * bytes / job_size;
     const std::vector<std::string> buffers(thread_count, std::string(job_size, 'x'));
-    std::atomic<std::size_t> next = 0;
-    return seconds_of([&] {
-        std::vector<std::jthread> threads(buffers.size());
-        for (std::size_t thread = 0; thread < threads.size(); ++thread)
-            threads[thread] = std::jthread([&, thread] {
-                for (std::size_t turn = next++; turn < jobs; turn = next++)
-                    yardstick_pass(buffers[thread]);
-            });
-    });
+    return seconds_on_threads(thread_count, passes_on_threads * bytes / job_size,
+                              [&](std::size_t, std::size_t thread) { yardstick_pass(buffers[thread]); });
 }
 
 bool time_threads(const scanner& module, const samples& files) {
@@ -169,8 +168,8 @@ bool time_threads(const scanner& module, const samples& files) {
     const std::size_t bytes = bytes_read(files);
     const int timings = timings_until(met, [&] {
         for (int round = 0; round < rounds; ++round) {
-            one = std::min(one, seconds_on_threads(module, files, 1));
-            four = std::min(four, seconds_on_threads(module, files, 4));
+            one = std::min(one, scans_on_threads(module, files, 1));
+            four = std::min(four, scans_on_threads(module, files, 4));
             yardstick_on_one = std::min(yardstick_on_one, yardsticks_on_threads(bytes, 1));
             yardstick_on_four = std::min(yardstick_on_four, yardsticks_on_threads(bytes, 4));
         }
